@@ -1,0 +1,30 @@
+#pragma once
+// Rotations. Angles are degrees; Euler angles apply z, then x, then y.
+#include "engine/math/vector.h"
+
+namespace eng {
+
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+  constexpr Quat() = default;
+  constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  static constexpr Quat identity() { return {0, 0, 0, 1}; }
+  constexpr bool operator==(const Quat&) const = default;
+
+  static Quat Euler(float xDeg, float yDeg, float zDeg);
+  static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
+  static Quat AngleAxis(float deg, Vec3 axis);
+  // +z to forward, +y as near to up as possible. Identity for a zero forward.
+  static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
+  static Quat FromToRotation(Vec3 from, Vec3 to);
+
+  Vec3 eulerAngles() const;  // each in [0, 360)
+  Quat normalized() const;
+  Quat inverse() const;
+};
+
+Quat operator*(Quat a, Quat b);
+Vec3 operator*(Quat q, Vec3 v);
+float Dot(Quat a, Quat b);
+
+}  // namespace eng
