@@ -1,0 +1,90 @@
+#pragma once
+// Transform: position, rotation and scale of an entity relative to its parent,
+// and the ordered list of its children. Every entity has exactly one, created
+// with it; it is the entity's first component.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/matrix.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+  ENG_COMPONENT(Transform)
+
+ public:
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat r);
+  void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
+  void SetPositionAndRotation(Vec3 p, Quat r) {
+    SetPosition(p);
+    SetRotation(r);
+  }
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+  void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f, Vec3::up())); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vec3 TransformPoint(Vec3 p) const;
+  Vec3 InverseTransformPoint(Vec3 p) const;
+  Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return rotation().inverse() * d; }
+
+  void Translate(Vec3 delta, Space space = Space::Self);
+  void Rotate(Vec3 eulerDeg, Space space = Space::Self);
+  void Rotate(Vec3 axis, float angleDeg, Space space = Space::Self);
+  void LookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::up());
+  void LookAt(const Transform& target, Vec3 worldUp = Vec3::up()) {
+    LookAt(target.position(), worldUp);
+  }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  // worldPositionStays keeps the world pose; otherwise the local pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  Transform* root();
+  bool IsChildOf(const Transform& other) const;
+  // A child by name, or a path of names separated by '/'; null if absent.
+  Transform* Find(std::string_view path) const;
+  // Path from the root ("Map1(Clone)/Goal"), for messages and dumps.
+  std::string Path() const;
+
+ private:
+  friend class Entity;
+  friend class World;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+#include "engine/platform/input.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/math/number_format.h"
+
+namespace eng {
+
+bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && mouseNow_[b]; }
+bool Input::GetMouseButtonDown(int b) const {
+  return b >= 0 && b < 3 && mouseNow_[b] && !mousePrev_[b];
+}
+bool Input::GetMouseButtonUp(int b) const {
+  return b >= 0 && b < 3 && !mouseNow_[b] && mousePrev_[b];
+}
+
+float Input::GetAxis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+bool Input::GetKey(int keyCode) const {
+  auto it = keysNow_.find(keyCode);
+  return it != keysNow_.end() && it->second;
+}
+
+bool Input::GetKeyDown(int keyCode) const {
+  auto prev = keysPrev_.find(keyCode);
+  return GetKey(keyCode) && !(prev != keysPrev_.end() && prev->second);
+}
+
+void Input::SetMouseButton(int button, bool down) {
+  if (button >= 0 && button < 3) mouseRaw_[button] = down;
+}
+
+void Input::SetKey(int keyCode, bool down) { keysRaw_[keyCode] = down; }
+
+void Input::ResetFrameAxes() {
+  for (const char* name : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) rawAxes_[name] = 0;
+}
+
+bool Input::StartRecording(const std::string& path, std::string* error) {
+  record_.open(path, std::ios::trunc);
+  if (!record_) {
+    if (error) *error = "cannot write input recording " + path;
+    return false;
+  }
+  return true;
+}
+
+bool Input::StartReplay(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = "cannot read input replay " + path;
+    return false;
+  }
+  std::string line;
+  int lineNo = 0;
+  std::map<int, std::vector<RawTouch>> frames;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    auto fail = [&](const std::string& what) {
+      if (error) *error = path + ":" + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    if (!j.contains("frame") || !j["frame"].is_number_integer()) return fail("missing \"frame\"");
+    if (!j.contains("touches") || !j["touches"].is_array()) return fail("missing \"touches\"");
+    std::vector<RawTouch> touches;
+    int finger = 0;
+    for (const auto& t : j["touches"]) {
+      if (!t.is_object() || !t.contains("x") || !t.contains("y") || !t["x"].is_number() ||
+          !t["y"].is_number())
+        return fail("a touch needs numbers \"x\" and \"y\"");
+      touches.push_back({finger++, {t["x"].get<float>(), t["y"].get<float>()}});
+    }
+    frames[j["frame"].get<int>()] = std::move(touches);
+  }
+  replay_ = std::move(frames);
+  replaying_ = true;
+  return true;
+}
+
+void Input::BeginFrame(int frame) {
+  if (replaying_) {
+    auto it = replay_.find(frame);
+    rawTouches_ = it == replay_.end() ? std::vector<RawTouch>{} : it->second;
+  }
+  if (record_.is_open() && !rawTouches_.empty()) {
+    std::string line = "{\"frame\":" + std::to_string(frame) + ",\"touches\":[";
+    for (size_t i = 0; i < rawTouches_.size(); ++i) {
+      if (i) line += ',';
+      line += "{\"x\":" + FormatFloat(rawTouches_[i].position.x) +
+              ",\"y\":" + FormatFloat(rawTouches_[i].position.y) + "}";
+    }
+    line += "]}\n";
+    record_ << line;
+    record_.flush();
+  }
+
+  // Touch phases from the previous frame's touches.
+  std::vector<Touch> next;
+  next.reserve(rawTouches_.size() + touches_.size());
+  for (const RawTouch& raw : rawTouches_) {
+    Touch t;
+    t.fingerId = raw.fingerId;
+    t.position = raw.position;
+    auto prev = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& p) {
+      return p.fingerId == raw.fingerId && p.phase != TouchPhase::Ended &&
+             p.phase != TouchPhase::Canceled;
+    });
+    if (prev == touches_.end()) {
+      t.phase = TouchPhase::Began;
+    } else {
+      t.deltaPosition = raw.position - prev->position;
+      t.phase = t.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    next.push_back(t);
+  }
+  // A lifted finger shows once as Ended, as phones report it.
+  for (const Touch& prev : touches_) {
+    if (prev.phase == TouchPhase::Ended || prev.phase == TouchPhase::Canceled) continue;
+    bool still = std::any_of(rawTouches_.begin(), rawTouches_.end(),
+                             [&](const RawTouch& r) { return r.fingerId == prev.fingerId; });
+    if (!still) {
+      Touch t = prev;
+      t.deltaPosition = {};
+      t.phase = TouchPhase::Ended;
+      next.push_back(t);
+    }
+  }
+  touches_ = std::move(next);
+  // Claims end with their finger.
+  std::erase_if(claimed_, [&](int id) {
+    return std::none_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+      return t.fingerId == id && t.phase != TouchPhase::Ended;
+    });
+  });
+  gameTouches_.clear();
+  for (const Touch& t : touches_)
+    if (t.phase != TouchPhase::Ended && !IsClaimed(t.fingerId)) gameTouches_.push_back(t);
+
+  mousePrev_ = mouseNow_;
+  mouseNow_ = mouseRaw_;
+  mousePosition_ = rawMouse_;
+  axes_ = rawAxes_;
+  keysPrev_ = keysNow_;
+  keysNow_ = keysRaw_;
+}
+
+void Input::ClaimTouch(int fingerId) {
+  if (!IsClaimed(fingerId)) claimed_.push_back(fingerId);
+  std::erase_if(gameTouches_, [&](const Touch& t) { return t.fingerId == fingerId; });
+}
+
+bool Input::IsClaimed(int fingerId) const {
+  return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end();
+}
+
+}  // namespace eng
