@@ -1,0 +1,67 @@
+#pragma once
+// Triangle meshes kept on the CPU. The GL backend uploads a mesh the first time
+// it is drawn and again whenever its version changes.
+//
+// Winding: triangles are clockwise seen from outside (left-handed space), so
+// Cross(b - a, c - a) points into the surface. The backend culls with that in mind.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace eng {
+
+struct Bounds {
+  Vec3 center;
+  Vec3 extents;  // half size along each axis
+};
+
+struct MeshData {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;  // one per position, unit length
+  std::vector<Vec2> uvs;      // one per position, 0..1
+  std::vector<uint32_t> indices;  // three per triangle
+  Bounds bounds;
+
+  MeshData();
+  MeshData(const MeshData& other);
+  MeshData& operator=(const MeshData& other);
+  MeshData(MeshData&&) noexcept = default;
+  MeshData& operator=(MeshData&&) noexcept = default;
+
+  // Call after editing the arrays: recomputes the bounds and gives the mesh a
+  // fresh version so the backend uploads it again.
+  void MarkChanged();
+  uint64_t version() const { return version_; }
+  size_t triangleCount() const { return indices.size() / 3; }
+
+ private:
+  uint64_t version_;
+};
+
+// All generated meshes are centred on the origin unless noted.
+MeshData MakeCube(float size = 1);                      // size along every axis
+MeshData MakeSphere(float radius = 0.5f, int segments = 24, int rings = 16);
+// Total height includes both caps; the axis is y.
+MeshData MakeCapsule(float radius = 0.5f, float height = 2, int segments = 16, int capRings = 6);
+MeshData MakeCylinder(float radius = 0.5f, float height = 2, int segments = 24);
+// size x size units on the XZ plane facing +y, subdivided into cells per side.
+MeshData MakePlane(float size = 10, int cells = 10);
+// 1x1 on the XY plane, facing -z (towards a camera at the default orientation
+// looking along +z), uv (0,0) at the bottom left.
+MeshData MakeQuad(float size = 1);
+// Base of `radius` at y = -height/2, tip at y = +height/2.
+MeshData MakeCone(float radius = 0.5f, float height = 1, int segments = 24);
+
+enum class PrimitiveMesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Cone };
+
+const char* PrimitiveMeshName(PrimitiveMesh mesh);  // "Cube", "Sphere", ...
+// Case-sensitive, as written in templates; empty for an unknown name.
+std::optional<PrimitiveMesh> ParsePrimitiveMesh(std::string_view name);
+// One shared instance per primitive with the default sizes above (capsule:
+// radius 0.5, height 2; cylinder: radius 0.5, height 2), built on first use.
+const MeshData& BuiltinMesh(PrimitiveMesh mesh);
+
+}  // namespace eng
