@@ -1,0 +1,427 @@
+#include "engine/platform/preference_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Larger files are not preferences; refusing them keeps a damaged file from
+// costing a huge allocation.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+std::string Errno() { return std::strerror(errno); }
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string UtcStamp(std::chrono::system_clock::time_point t) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+  return text;
+}
+
+// Parses the file content; on failure `problem` says what was wrong.
+bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& entries,
+                  std::string& problem) {
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    problem = "is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+    return false;
+  } catch (const std::exception&) {
+    problem = "is not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    problem = "is not a JSON object";
+    return false;
+  }
+  entries.clear();
+  for (const auto& [key, value] : doc.items()) {
+    bool fitsInt = value.is_number_unsigned()
+                       ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
+                       : value.is_number_integer() &&
+                             value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                             value.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (value.is_string()) {
+      entries.push_back({key, value.get<std::string>()});
+    } else if (fitsInt) {
+      entries.push_back({key, static_cast<int>(value.get<int64_t>())});
+    } else {
+      problem = "has a value of the wrong kind under \"" + key + "\" (" + value.type_name() +
+                ", not an integer or a text)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(Clock clock) : clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return std::chrono::system_clock::now(); };
+}
+
+fs::path PreferenceStore::DataDirFrom(const char* xdgDataHome, const char* home,
+                                      std::string_view appFolder) {
+  // The base directory rules treat empty and relative values as unset.
+  if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+    return fs::path(xdgDataHome) / appFolder;
+  fs::path base;
+  if (home && *home) {
+    base = home;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    base = pw->pw_dir;
+  } else {
+    std::error_code ec;
+    base = fs::temp_directory_path(ec);
+  }
+  return base / ".local" / "share" / appFolder;
+}
+
+fs::path PreferenceStore::DefaultDataDir(std::string_view appFolder) {
+  return DataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), appFolder);
+}
+
+fs::path PreferenceStore::BackupPath() const {
+  return dir_ / (std::string(kFileName) + ".bak");
+}
+
+bool PreferenceStore::Open(const fs::path& dir) {
+  dir_ = dir;
+  opened_ = true;
+  mainSuspect_ = false;
+  source_ = LoadSource::None;
+  entries_.clear();
+
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  folderUsable_ = !ec && fs::is_directory(dir_, ec);
+  if (!folderUsable_) {
+    Log::Error("prefs: cannot use the folder " + Quoted(dir_) + " (" +
+               (ec ? ec.message() : "not a folder") + "); preferences are kept in memory only");
+    return false;
+  }
+
+  Loaded main = LoadFile(MainPath());
+  if (main.state == FileState::Good) {
+    entries_ = std::move(main.entries);
+    source_ = LoadSource::Main;
+    return true;
+  }
+  if (main.state == FileState::Missing) {
+    // A main file only goes missing after it was quarantined and nothing was
+    // saved since; the backup then still holds the last good values.
+    Loaded backup = LoadFile(BackupPath());
+    if (backup.state == FileState::Good) {
+      Log::Warning("prefs: " + Quoted(MainPath()) + " is missing; using " + Quoted(BackupPath()));
+      entries_ = std::move(backup.entries);
+      source_ = LoadSource::Backup;
+    }
+    return true;
+  }
+
+  std::string line = "prefs: " + Quoted(MainPath()) + " " + main.problem;
+  std::string error;
+  fs::path bad = Quarantine(MainPath(), error);
+  if (bad.empty()) {
+    mainSuspect_ = true;
+    line += "; it could not be set aside (" + error + ") and will not be overwritten";
+  } else {
+    line += "; kept as " + Quoted(bad.filename());
+  }
+  FallBackToBackup(line);
+  Log::Error(line);
+  return true;
+}
+
+void PreferenceStore::QuarantineCurrent(std::string_view reason) {
+  std::string line = "prefs: ";
+  fs::path from = source_ == LoadSource::Main     ? MainPath()
+                  : source_ == LoadSource::Backup ? BackupPath()
+                                                  : fs::path();
+  line += from.empty() ? std::string(reason) : Quoted(from) + ": " + std::string(reason);
+  if (!from.empty() && folderUsable_) {
+    std::string error;
+    fs::path bad = Quarantine(from, error);
+    if (bad.empty()) {
+      if (source_ == LoadSource::Main) mainSuspect_ = true;
+      line += "; it could not be set aside (" + error + ")";
+    } else {
+      line += "; kept as " + Quoted(bad.filename());
+    }
+  }
+  entries_.clear();
+  if (source_ == LoadSource::Main && folderUsable_) {
+    FallBackToBackup(line);
+  } else {
+    source_ = LoadSource::None;
+    line += "; starting with empty preferences";
+  }
+  Log::Error(line);
+}
+
+void PreferenceStore::FallBackToBackup(std::string& line) {
+  entries_.clear();
+  source_ = LoadSource::None;
+  Loaded backup = LoadFile(BackupPath());
+  if (backup.state == FileState::Good) {
+    entries_ = std::move(backup.entries);
+    source_ = LoadSource::Backup;
+    line += "; using " + Quoted(BackupPath().filename());
+    return;
+  }
+  if (backup.state == FileState::Bad) {
+    std::string error;
+    fs::path bad = Quarantine(BackupPath(), error);
+    line += "; " + Quoted(BackupPath().filename()) + " " + backup.problem +
+            (bad.empty() ? " and could not be set aside (" + error + ")"
+                         : " and is kept as " + Quoted(bad.filename()));
+  }
+  line += "; starting with empty preferences";
+}
+
+PreferenceStore::Loaded PreferenceStore::LoadFile(const fs::path& path) const {
+  Loaded out;
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return out;
+  out.state = FileState::Bad;
+  if (ec) {
+    out.problem = "cannot be examined (" + ec.message() + ")";
+    return out;
+  }
+  if (!fs::is_regular_file(status)) {
+    out.problem = "is not a regular file";
+    return out;
+  }
+  std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxFileBytes) {
+    out.problem = ec ? "cannot be read (" + ec.message() + ")"
+                     : "is too large (" + std::to_string(size) + " bytes)";
+    return out;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in.is_open()) text << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
+    out.problem = "cannot be read";
+    return out;
+  }
+  out.bytes = std::move(text).str();
+  if (ParseEntries(out.bytes, out.entries, out.problem)) out.state = FileState::Good;
+  return out;
+}
+
+fs::path PreferenceStore::Quarantine(const fs::path& path, std::string& error) const {
+  std::string base = path.filename().string() + ".bad-" + UtcStamp(clock_());
+  fs::path target = path.parent_path() / base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec) || ec; ++n) {
+    if (ec || n > 999) {
+      error = ec ? ec.message() : "too many quarantined copies";
+      return {};
+    }
+    target = path.parent_path() / (base + "-" + std::to_string(n));
+  }
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    error = Errno();
+    return {};
+  }
+  return target;
+}
+
+bool PreferenceStore::Failing(FlushStep step, bool injectFaults) const {
+  if (!injectFaults || failAt_ != step) return false;
+  errno = EIO;
+  return true;
+}
+
+bool PreferenceStore::WriteAtomically(const fs::path& target, std::string_view bytes,
+                                      bool injectFaults) {
+  std::string temp = (target.parent_path() / (target.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = -1;
+  bool created = false;
+  auto fail = [&](const char* step) {
+    std::string why = Errno();
+    if (fd >= 0) ::close(fd);
+    if (created) ::unlink(temp.c_str());
+    Log::Error("prefs: saving " + Quoted(target) + " failed while " + step + " (" + why +
+               "); the old file is unchanged");
+    return false;
+  };
+
+  if (!Failing(FlushStep::CreateTemp, injectFaults)) fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail("creating a temporary file");
+  created = true;
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = Failing(FlushStep::Write, injectFaults)
+                    ? -1
+                    : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("writing");
+    done += static_cast<size_t>(n);
+  }
+  if (Failing(FlushStep::SyncFile, injectFaults) || ::fsync(fd) != 0)
+    return fail("flushing to disk");
+  if (Failing(FlushStep::Close, injectFaults)) return fail("closing");
+  int closed = ::close(fd);
+  fd = -1;  // released even when close reports an error
+  if (closed != 0) return fail("closing");
+  if (Failing(FlushStep::Rename, injectFaults) || std::rename(temp.c_str(), target.c_str()) != 0)
+    return fail("renaming over the old file");
+
+  // The new file is in place; a failure here only means the rename may not
+  // yet survive a power cut.
+  int dirFd = Failing(FlushStep::SyncFolder, injectFaults)
+                  ? -1
+                  : ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
+  std::string why = Errno();
+  if (dirFd >= 0) ::close(dirFd);
+  if (!synced) {
+    Log::Error("prefs: flushing the folder of " + Quoted(target) + " failed (" + why + ")");
+    return false;
+  }
+  return true;
+}
+
+bool PreferenceStore::BackupMainFile() {
+  Loaded main = LoadFile(MainPath());
+  if (main.state == FileState::Missing) return true;
+  if (main.state == FileState::Bad) {
+    // Changed behind our back since it was loaded: keep it rather than
+    // replace it.
+    std::string error;
+    fs::path bad = Quarantine(MainPath(), error);
+    if (bad.empty()) {
+      Log::Error("prefs: " + Quoted(MainPath()) + " " + main.problem +
+                 " and could not be set aside (" + error + "); not saving over it");
+      return false;
+    }
+    Log::Error("prefs: " + Quoted(MainPath()) + " " + main.problem + "; kept as " +
+               Quoted(bad.filename()));
+    return true;
+  }
+  Loaded backup = LoadFile(BackupPath());
+  if (backup.state == FileState::Bad) {
+    std::string error;
+    fs::path bad = Quarantine(BackupPath(), error);
+    Log::Error("prefs: " + Quoted(BackupPath()) + " " + backup.problem +
+               (bad.empty() ? " and could not be set aside (" + error + "); it is replaced"
+                            : "; kept as " + Quoted(bad.filename())));
+  }
+  if (Failing(FlushStep::Backup, true)) {
+    Log::Error("prefs: copying " + Quoted(MainPath()) + " to its backup failed (" + Errno() + ")");
+    return true;  // the main file is still saved: a stale backup beats no save
+  }
+  // Its own failure is logged; the main file is still saved.
+  WriteAtomically(BackupPath(), main.bytes, false);
+  return true;
+}
+
+bool PreferenceStore::Flush() {
+  if (!opened_) {
+    Log::Error("prefs: flush before the store was opened; nothing saved");
+    return false;
+  }
+  if (!folderUsable_) {
+    Log::Error("prefs: no usable folder " + Quoted(dir_) + "; preferences not saved");
+    return false;
+  }
+  if (mainSuspect_) {
+    std::string error;
+    if (Quarantine(MainPath(), error).empty()) {
+      Log::Error("prefs: " + Quoted(MainPath()) + " holds bad data that could not be set aside (" +
+                 error + "); not saving over it");
+      return false;
+    }
+    mainSuspect_ = false;
+  }
+  if (!BackupMainFile()) return false;
+  if (!WriteAtomically(MainPath(), Serialize(), true)) return false;
+  source_ = LoadSource::Main;
+  return true;
+}
+
+std::string PreferenceStore::Serialize() const {
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  for (const Entry& e : entries_) {
+    if (const int* i = std::get_if<int>(&e.value))
+      doc[e.key] = *i;
+    else
+      doc[e.key] = std::get<std::string>(e.value);
+  }
+  // Texts written by the game may hold any bytes; never throw over bad UTF-8.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+  for (const Entry& e : entries_)
+    if (e.key == key) return &e.value;
+  return nullptr;
+}
+
+PreferenceStore::Value* PreferenceStore::Find(std::string_view key) {
+  for (Entry& e : entries_)
+    if (e.key == key) return &e.value;
+  return nullptr;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+int PreferenceStore::GetInt(std::string_view key, int def) const {
+  const Value* v = Find(key);
+  if (!v) return def;
+  if (const int* i = std::get_if<int>(v)) return *i;
+  Log::Error("prefs: \"" + std::string(key) + "\" holds a text, not an integer; using " +
+             std::to_string(def));
+  return def;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
+  const Value* v = Find(key);
+  if (!v) return std::string(def);
+  if (const std::string* s = std::get_if<std::string>(v)) return *s;
+  Log::Error("prefs: \"" + std::string(key) + "\" holds an integer, not a text; using the default");
+  return std::string(def);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+  if (Value* v = Find(key))
+    *v = value;
+  else
+    entries_.push_back({std::string(key), value});
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  if (Value* v = Find(key))
+    *v = std::string(value);
+  else
+    entries_.push_back({std::string(key), std::string(value)});
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  std::erase_if(entries_, [&](const Entry& e) { return e.key == key; });
+}
+
+void PreferenceStore::DeleteAll() { entries_.clear(); }
+
+}  // namespace eng

@@ -1,0 +1,299 @@
+#include "engine/platform/preference_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using Step = PreferenceStore::FlushStep;
+using Source = PreferenceStore::LoadSource;
+
+// 2026-12-23 02:45:01 UTC.
+std::chrono::system_clock::time_point FixedTime() {
+  return std::chrono::system_clock::time_point(std::chrono::seconds(1797993901));
+}
+constexpr char kBadName[] = "prefs.json.bad-20261223T024501Z";
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir = fs::temp_directory_path() /
+          ("zs_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    fs::remove_all(dir, ec);
+  }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Write(const fs::path& p, std::string_view text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  // Names of the folder's files, sorted.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path Main() const { return dir / "prefs.json"; }
+  fs::path Bak() const { return dir / "prefs.json.bak"; }
+
+  fs::path dir;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveAFlushAndReopen) {
+  {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(dir));
+    EXPECT_EQ(store.source(), Source::None);
+    store.SetString("progress", "AAEAAAD/////");
+    store.SetInt("useVibration", 0);
+    store.SetInt("useSound", 1);
+    store.SetInt("scratch", 5);
+    store.SetInt("useSound", -7);
+    store.DeleteKey("scratch");
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_EQ(Read(Main()),
+            "{\n  \"progress\": \"AAEAAAD/////\",\n  \"useVibration\": 0,\n  \"useSound\": -7\n}\n");
+  EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});  // no temporary left behind
+
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(dir));
+  EXPECT_EQ(store.source(), Source::Main);
+  EXPECT_EQ(store.GetString("progress"), "AAEAAAD/////");
+  EXPECT_EQ(store.GetInt("useVibration", 1), 0);
+  EXPECT_EQ(store.GetInt("useSound", 1), -7);
+  EXPECT_FALSE(store.HasKey("scratch"));
+  EXPECT_EQ(store.GetInt("useControll", 1), 1);
+  {
+    LogCapture log;
+    EXPECT_EQ(store.GetInt("progress", 3), 3);
+    EXPECT_EQ(store.GetString("useSound", "x"), "x");
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+  }
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("progress"));
+}
+
+TEST_F(PreferenceStoreTest, FlushKeepsThePreviousFileAsBackup) {
+  PreferenceStore store;
+  store.Open(dir);
+  store.SetInt("a", 1);
+  ASSERT_TRUE(store.Flush());
+  std::string first = Read(Main());
+  EXPECT_FALSE(fs::exists(Bak()));
+  store.SetInt("a", 2);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(Read(Bak()), first);
+  EXPECT_NE(Read(Main()), first);
+
+  // A backup that cannot be written does not stop the save itself.
+  LogCapture log;
+  store.FailFlushAtForTesting(Step::Backup);
+  store.SetInt("a", 3);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(Read(Bak()), first);
+  EXPECT_NE(Read(Main()).find("\"a\": 3"), std::string::npos);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "backup"));
+}
+
+TEST_F(PreferenceStoreTest, FailedFlushLeavesTheOldFileUntouched) {
+  for (Step step : {Step::CreateTemp, Step::Write, Step::SyncFile, Step::Close, Step::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PreferenceStore store;
+    store.Open(dir);
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Flush());
+    std::string old = Read(Main());
+
+    LogCapture log;
+    store.FailFlushAtForTesting(step);
+    store.SetInt("level", 2);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(Read(Main()), old);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("prefs.json"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+
+    store.FailFlushAtForTesting(std::nullopt);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_NE(Read(Main()).find("\"level\": 2"), std::string::npos);
+  }
+
+  // The new file is in place, but the caller hears that it may not be durable.
+  PreferenceStore store;
+  store.Open(dir);
+  store.FailFlushAtForTesting(Step::SyncFolder);
+  LogCapture log;
+  EXPECT_FALSE(store.Flush());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "flushing the folder"));
+}
+
+TEST_F(PreferenceStoreTest, FolderThatVanishesOrCannotBeMadeIsReported) {
+  PreferenceStore store;
+  store.Open(dir);
+  fs::remove_all(dir);
+  LogCapture log;
+  store.SetInt("a", 1);
+  EXPECT_FALSE(store.Flush());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "creating a temporary file"));
+
+  Write(dir, "a file where the folder should be");
+  PreferenceStore blocked;
+  EXPECT_FALSE(blocked.Open(dir / "sub"));
+  blocked.SetInt("a", 4);
+  EXPECT_EQ(blocked.GetInt("a"), 4);  // still works in memory
+  EXPECT_FALSE(blocked.Flush());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "in memory only"));
+  fs::remove(dir);
+}
+
+TEST_F(PreferenceStoreTest, BadFileIsQuarantinedAndTheBackupUsed) {
+  struct Case {
+    const char* content;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"{\"progress\": \"AAE", "is not valid JSON"},
+      {"", "is not valid JSON"},
+      {"[1, 2]", "is not a JSON object"},
+      {"{\"useSound\": 1.5}", "wrong kind under \"useSound\""},
+      {"{\"useSound\": true}", "wrong kind under \"useSound\""},
+      {"{\"useSound\": 4294967296}", "wrong kind under \"useSound\""},
+      {"{\"useSound\": {}}", "wrong kind under \"useSound\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(Main(), c.content);
+    Write(Bak(), "{\"useSound\": 0}");
+
+    LogCapture log;
+    PreferenceStore store(FixedTime);
+    EXPECT_TRUE(store.Open(dir));
+    EXPECT_EQ(store.source(), Source::Backup);
+    EXPECT_EQ(store.GetInt("useSound", 1), 0);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& line = log.lines()[0].text;
+    EXPECT_NE(line.find(Main().string()), std::string::npos) << line;
+    EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    EXPECT_NE(line.find(kBadName), std::string::npos) << line;
+    EXPECT_EQ(Read(dir / kBadName), c.content);
+    EXPECT_FALSE(fs::exists(Main()));
+
+    // The next save neither touches the quarantined copy nor loses the backup.
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Read(dir / kBadName), c.content);
+    EXPECT_EQ(Read(Bak()), "{\"useSound\": 0}");
+  }
+}
+
+TEST_F(PreferenceStoreTest, WithoutAGoodBackupTheStoreStartsEmpty) {
+  Write(Main(), "garbage");
+  Write(Bak(), "{\"a\": null}");
+  LogCapture log;
+  PreferenceStore store(FixedTime);
+  store.Open(dir);
+  EXPECT_EQ(store.source(), Source::None);
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains("starting with empty preferences"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kBadName, "prefs.json.bak.bad-20261223T024501Z"}));
+}
+
+TEST_F(PreferenceStoreTest, ExistingQuarantinedFilesAreNeverOverwritten) {
+  Write(dir / kBadName, "first");
+  Write(dir / (std::string(kBadName) + "-1"), "second");
+  Write(Main(), "{third");
+  PreferenceStore store(FixedTime);
+  store.Open(dir);
+  EXPECT_EQ(Read(dir / kBadName), "first");
+  EXPECT_EQ(Read(dir / (std::string(kBadName) + "-1")), "second");
+  EXPECT_EQ(Read(dir / (std::string(kBadName) + "-2")), "{third");
+}
+
+TEST_F(PreferenceStoreTest, QuarantineCurrentFallsBackOneFileAtATime) {
+  Write(Main(), "{\"progress\": \"bad main\"}");
+  Write(Bak(), "{\"progress\": \"bad backup\"}");
+  PreferenceStore store(FixedTime);
+  store.Open(dir);
+  ASSERT_EQ(store.source(), Source::Main);
+
+  LogCapture log;
+  store.QuarantineCurrent("\"progress\" is not valid Base64");
+  EXPECT_EQ(store.source(), Source::Backup);
+  EXPECT_EQ(store.GetString("progress"), "bad backup");
+  EXPECT_EQ(Read(dir / kBadName), "{\"progress\": \"bad main\"}");
+
+  store.QuarantineCurrent("\"progress\" is not a progress record");
+  EXPECT_EQ(store.source(), Source::None);
+  EXPECT_FALSE(store.HasKey("progress"));
+  EXPECT_EQ(Read(dir / "prefs.json.bak.bad-20261223T024501Z"), "{\"progress\": \"bad backup\"}");
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+  EXPECT_TRUE(log.Contains("is not valid Base64; kept as"));
+}
+
+TEST_F(PreferenceStoreTest, MissingMainFileWithABackupUsesTheBackup) {
+  Write(Bak(), "{\"useSound\": 0}");
+  PreferenceStore store;
+  store.Open(dir);
+  EXPECT_EQ(store.source(), Source::Backup);
+  EXPECT_EQ(store.GetInt("useSound", 1), 0);
+}
+
+TEST_F(PreferenceStoreTest, MainFileSpoiledBehindTheStoresBackIsNotCopiedToTheBackup) {
+  PreferenceStore store(FixedTime);
+  store.Open(dir);
+  store.SetInt("a", 1);
+  ASSERT_TRUE(store.Flush());
+  ASSERT_TRUE(store.Flush());
+  std::string good = Read(Bak());
+  Write(Main(), "{oops");
+  LogCapture log;
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(Read(Bak()), good);
+  EXPECT_EQ(Read(dir / kBadName), "{oops");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is not valid JSON"));
+}
+
+TEST(PreferenceStoreDataDir, FollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/home/ana", "/data/xdg/zombie-sweep"},
+      {nullptr, "/home/ana", "/home/ana/.local/share/zombie-sweep"},
+      {"", "/home/ana", "/home/ana/.local/share/zombie-sweep"},
+      {"relative/xdg", "/home/ana", "/home/ana/.local/share/zombie-sweep"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PreferenceStore::DataDirFrom(c.xdg, c.home), fs::path(c.want)) << c.want;
+  EXPECT_TRUE(PreferenceStore::DataDirFrom(nullptr, nullptr).is_absolute());
+}
+
+}  // namespace
+}  // namespace eng
