@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/signal.h"

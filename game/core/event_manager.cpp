@@ -1,0 +1,95 @@
+#include "game/core/event_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+
+namespace game {
+namespace {
+
+template <class L>
+void Subscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const std::string& id,
+               const L& action) {
+  auto it = map.find(id);
+  if (it == map.end()) {
+    map.emplace(id, std::vector<L>{action});
+    return;
+  }
+  if (std::find(it->second.begin(), it->second.end(), action) == it->second.end())
+    it->second.push_back(action);
+}
+
+template <class L>
+void Unsubscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const std::string& id,
+                 const L& action) {
+  auto it = map.find(id);
+  if (it == map.end()) return;
+  auto found = std::find(it->second.begin(), it->second.end(), action);
+  if (found != it->second.end()) it->second.erase(found);
+  if (it->second.empty()) map.erase(it);
+}
+
+bool Alive(const eng::ObjectId& owner) {
+  return !owner.valid() || eng::ResolveObject(owner) != nullptr;
+}
+
+}  // namespace
+
+EventManager& EventManager::instance() {
+  eng::World* world = eng::World::Current();
+  if (world) return world->Service<EventManager>();
+  // Without a World (plain unit tests of the bus) one process-wide bus serves.
+  static EventManager fallback;
+  return fallback;
+}
+
+void EventManager::RegisterEvent(const std::string& id, const PlainListener& action) {
+  Subscribe(events, id, action);
+}
+
+void EventManager::RegisterEvent(const std::string& id, const PayloadListener& action) {
+  Subscribe(eventsString, id, action);
+}
+
+void EventManager::RemoveEvent(const std::string& id, const PlainListener& action) {
+  Unsubscribe(events, id, action);
+}
+
+void EventManager::RemoveEvent(const std::string& id, const PayloadListener& action) {
+  Unsubscribe(eventsString, id, action);
+}
+
+void EventManager::InvokeEvent(const std::string& id) {
+  if (tracer_) tracer_(tracerContext_, id, nullptr);
+  auto it = events.find(id);
+  if (it == events.end()) return;
+  const std::vector<PlainListener> snapshot = it->second;
+  for (const PlainListener& l : snapshot)
+    if (Alive(l.owner)) l.thunk(l.target);
+}
+
+void EventManager::InvokeEvent(const std::string& id, const std::string& param) {
+  if (tracer_) tracer_(tracerContext_, id, &param);
+  auto it = eventsString.find(id);
+  if (it == eventsString.end()) return;
+  const std::vector<PayloadListener> snapshot = it->second;
+  for (const PayloadListener& l : snapshot)
+    if (Alive(l.owner)) l.thunk(l.target, param);
+}
+
+void EventManager::ClearAll() {
+  events.clear();
+  eventsString.clear();
+}
+
+size_t EventManager::PlainCount(const std::string& id) const {
+  auto it = events.find(id);
+  return it == events.end() ? 0 : it->second.size();
+}
+
+size_t EventManager::PayloadCount(const std::string& id) const {
+  auto it = eventsString.find(id);
+  return it == eventsString.end() ? 0 : it->second.size();
+}
+
+}  // namespace game
