@@ -129,12 +129,10 @@ bool PreferenceStore::Open(const fs::path& dir) {
   if (main.state == FileState::Missing) {
     // A main file only goes missing after it was quarantined and nothing was
     // saved since; the backup then still holds the last good values.
-    Loaded backup = LoadFile(BackupPath());
-    if (backup.state == FileState::Good) {
-      Log::Warning("prefs: " + Quoted(MainPath()) + " is missing; using " + Quoted(BackupPath()));
-      entries_ = std::move(backup.entries);
-      source_ = LoadSource::Backup;
-    }
+    if (LoadFile(BackupPath()).state == FileState::Missing) return true;
+    std::string line = "prefs: " + Quoted(MainPath()) + " is missing";
+    FallBackToBackup(line);
+    Log::Write(source_ == LoadSource::Backup ? LogLevel::Warning : LogLevel::Error, line);
     return true;
   }
 

@@ -221,6 +221,10 @@ class Reader {
         if (Remaining() != 0) return Fail(pos_, "unexpected bytes after the end record");
         return true;
       }
+      if (bytes_[pos_] == kLibrary) {
+        if (!ReadLibrary()) return false;
+        continue;
+      }
       int32_t id = 0;
       if (!ReadRecord(0, id)) return false;
     }

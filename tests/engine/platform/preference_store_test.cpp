@@ -255,12 +255,19 @@ TEST_F(PreferenceStoreTest, QuarantineCurrentFallsBackOneFileAtATime) {
   EXPECT_TRUE(log.Contains("is not valid Base64; kept as"));
 }
 
-TEST_F(PreferenceStoreTest, MissingMainFileWithABackupUsesTheBackup) {
+TEST_F(PreferenceStoreTest, MissingMainFileFallsBackToTheBackup) {
   Write(Bak(), "{\"useSound\": 0}");
-  PreferenceStore store;
+  PreferenceStore store(FixedTime);
   store.Open(dir);
   EXPECT_EQ(store.source(), Source::Backup);
   EXPECT_EQ(store.GetInt("useSound", 1), 0);
+
+  Write(Bak(), "{\"useSound\": ");
+  LogCapture log;
+  store.Open(dir);
+  EXPECT_EQ(store.source(), Source::None);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json.bak.bad-20261223T024501Z"});
 }
 
 TEST_F(PreferenceStoreTest, MainFileSpoiledBehindTheStoresBackIsNotCopiedToTheBackup) {

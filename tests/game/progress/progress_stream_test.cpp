@@ -137,14 +137,14 @@ TEST(ProgressStream, ReadsOtherLayoutsByMemberName) {
            {"note", 1, 0}, {"nothing", 2, 0}, {"currentHability", 0, 8}, {"extraInt", 0, 8},
            {"currency1", 0, 8}, {"extraLong", 0, 9}, {"currentLevel", 0, 8}});
   b.Int(4).Ref(41).Byte(1).Int(11);
-  b.Array(42, {1, 0, 0, 0, 0, 1}).Int(5);  // pets given inline
+  b.Library(8).Array(42, {1, 0, 0, 0, 0, 1}).Int(5);  // pets given inline
   b.Ref(40);
   b.Class(50, "System.Version", {{"_Major", 0, 8}}, 0).Int(3);
   b.Byte(0x06).Int(51).Str("hello").Byte(0x0A);
   b.Int(1).Int(99).Int(500);
   for (int i = 0; i < 8; ++i) b.Byte(0);
   b.Int(12);
-  b.Array(41, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}).End();
+  b.Array(41, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}).Library(9).End();
 
   ProgressReadResult r = ReadProgressStream(b.out);
   ASSERT_TRUE(r.ok()) << r.error;
