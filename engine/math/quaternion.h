@@ -23,8 +23,20 @@ struct Quat {
   Quat inverse() const;
 };
 
+// a * b rotates by b first, then by a.
 Quat operator*(Quat a, Quat b);
 Vec3 operator*(Quat q, Vec3 v);
 float Dot(Quat a, Quat b);
+// Angle between two rotations, 0..180 degrees.
+float Angle(Quat a, Quat b);
+
+// Interpolation takes the shortest path and returns a unit quaternion. Lerp
+// and Slerp clamp the factor to 0..1.
+Quat Lerp(Quat a, Quat b, float t);
+Quat LerpUnclamped(Quat a, Quat b, float t);
+Quat Slerp(Quat a, Quat b, float t);
+Quat SlerpUnclamped(Quat a, Quat b, float t);
+// Turns from towards to by at most maxDegrees (a negative step turns away).
+Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 
 }  // namespace eng

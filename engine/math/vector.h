@@ -21,6 +21,11 @@ struct Vec2 {
   float magnitude() const { return std::sqrt(sqrMagnitude()); }
   // Zero for vectors shorter than 1e-5, as game code expects.
   Vec2 normalized() const;
+
+  static constexpr Vec2 zero() { return {0, 0}; }
+  static constexpr Vec2 one() { return {1, 1}; }
+  static constexpr Vec2 up() { return {0, 1}; }
+  static constexpr Vec2 right() { return {1, 0}; }
 };
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
@@ -65,5 +70,49 @@ constexpr Vec3 Cross(Vec3 a, Vec3 b) {
 constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
+
+constexpr Vec2 Min(Vec2 a, Vec2 b) { return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}; }
+constexpr Vec2 Max(Vec2 a, Vec2 b) { return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y}; }
+constexpr Vec3 Min(Vec3 a, Vec3 b) {
+  return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+}
+constexpr Vec3 Max(Vec3 a, Vec3 b) {
+  return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+}
+
+constexpr Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+// The factor is clamped to 0..1.
+Vec2 Lerp(Vec2 a, Vec2 b, float t);
+Vec3 Lerp(Vec3 a, Vec3 b, float t);
+
+// Steps current towards target by at most maxDistance without overshooting.
+Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistance);
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
+
+// Unsigned angle between two directions, 0..180 degrees; 0 if either is zero.
+float Angle(Vec2 a, Vec2 b);
+float Angle(Vec3 a, Vec3 b);
+// Angle with the sign of axis . (a x b): positive when turning a to b is a
+// positive rotation about axis.
+float SignedAngle(Vec3 a, Vec3 b, Vec3 axis);
+// Positive when b is counter-clockwise from a (x right, y up).
+float SignedAngle(Vec2 a, Vec2 b);
+
+// Same direction, length at most maxLength.
+Vec2 ClampMagnitude(Vec2 v, float maxLength);
+Vec3 ClampMagnitude(Vec3 v, float maxLength);
+
+// Component of v along onNormal (zero when onNormal is near zero).
+Vec3 Project(Vec3 v, Vec3 onNormal);
+// v with its component along planeNormal removed.
+Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
+// Mirror of direction about the plane of a unit normal.
+constexpr Vec3 Reflect(Vec3 direction, Vec3 normal) {
+  return direction - normal * (2.0f * Dot(normal, direction));
+}
+constexpr Vec2 Reflect(Vec2 direction, Vec2 normal) {
+  return direction - normal * (2.0f * Dot(normal, direction));
+}
 
 }  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// JSON text of small records carried as event payloads. Members are written
+// in a fixed order with no spaces and numbers in the FormatFloat form, so the
+// same value always gives the same text: {"x":1.5,"y":0.0,"z":-2.0}.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/vector.h"
+
+namespace eng {
+
+// A non-finite member is written null (JSON has no NaN or infinity), which
+// the readers below reject.
+std::string ToJson(Vec2 v);
+std::string ToJson(Vec3 v);
+
+// Any whitespace, member order and extra members are accepted. Nullopt when
+// the text is not JSON, not an object, or a member is missing, not a number
+// or out of float range. Never throws.
+std::optional<Vec2> Vec2FromJson(std::string_view text);
+std::optional<Vec3> Vec3FromJson(std::string_view text);
+
+}  // namespace eng
