@@ -1,0 +1,364 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/gl/gl_canvas.h"
+#include "engine/render/gl/gl_math.h"
+#include "engine/render/gl/gl_particles.h"
+#include "engine/render/gl/gl_resource_cache.h"
+#include "engine/render/gl/gl_shader.h"
+#include "engine/render/gl/gl_shader_sources.h"
+#include "engine/render/gl/gl_shadow_map.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_list.h"
+
+namespace eng {
+namespace {
+
+// GPU copies not drawn for this many frames are freed (checked now and then).
+constexpr uint64_t kCacheMaxAge = 300;
+constexpr uint64_t kCacheCollectEvery = 600;
+
+struct Frustum {
+  glm::vec4 planes[6];
+
+  explicit Frustum(const glm::mat4& m) {
+    const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    planes[0] = row(3) + row(0);
+    planes[1] = row(3) - row(0);
+    planes[2] = row(3) + row(1);
+    planes[3] = row(3) - row(1);
+    planes[4] = row(3) + row(2);
+    planes[5] = row(3) - row(2);
+  }
+  bool Overlaps(const glm::vec3& center, float radius) const {
+    for (const glm::vec4& p : planes) {
+      const float len = glm::length(glm::vec3(p));
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius * len) return false;
+    }
+    return true;
+  }
+};
+
+// Bounding sphere of a mesh under a model matrix.
+void WorldSphere(const MeshData& mesh, const glm::mat4& model, glm::vec3& center, float& radius) {
+  center = glm::vec3(model * glm::vec4(gl::ToGlm(mesh.bounds.center), 1));
+  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+  radius = glm::length(gl::ToGlm(mesh.bounds.extents)) * scale;
+}
+
+bool IsTransparent(const Material& m) { return m.color.a < 0.999f; }
+
+int ModeOf(ShaderKind kind) {
+  switch (kind) {
+    case ShaderKind::Lit: return gl::kMeshModeLit;
+    case ShaderKind::Block: return gl::kMeshModeBlock;
+    default: return gl::kMeshModeUnlit;
+  }
+}
+
+}  // namespace
+
+struct GlRenderer::Visible {
+  const DrawItem* item;
+  uint32_t order;  // transparency and shader kind, drawn in this order
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool GlRenderer::Init(const RenderSettings& settings) {
+  ready_ = false;
+  const GLubyte* version = glGetString(GL_VERSION);
+  if (!version) {
+    error_ = "No current OpenGL context: the renderer needs OpenGL 3.3 core";
+    return false;
+  }
+  const int glVersion = epoxy_gl_version();
+  if (!epoxy_is_desktop_gl() || glVersion < 33) {
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    error_ = std::string("OpenGL 3.3 core is required, but this context offers \"") +
+             reinterpret_cast<const char*>(version) + "\" on " +
+             (renderer ? reinterpret_cast<const char*>(renderer) : "an unknown renderer");
+    return false;
+  }
+
+  meshes_ = std::make_unique<gl::GlMeshCache>();
+  textures_ = std::make_unique<gl::GlTextureCache>();
+  shadowMap_ = std::make_unique<gl::ShadowMap>();
+  particles_ = std::make_unique<gl::ParticlePainter>();
+  canvas_ = std::make_unique<gl::CanvasPainter>();
+  meshProgram_ = std::make_unique<gl::ShaderProgram>();
+  depthProgram_ = std::make_unique<gl::ShaderProgram>();
+  for (std::string e : {meshProgram_->Build("mesh", gl::kMeshVertex, gl::kMeshFragment),
+                        depthProgram_->Build("depth", gl::kDepthVertex, gl::kDepthFragment),
+                        particles_->Init(), canvas_->Init()}) {
+    if (!e.empty()) {
+      error_ = "OpenGL shader build failed: " + e;
+      return false;
+    }
+  }
+
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenBuffers(1, &instanceBuffer_);
+
+  settings_ = settings;
+  canvas_->SetFont(Font::Shared(settings_.fontPath));
+  if (settings_.shadowDistance > 0 && !shadowMap_->Ensure(settings_.shadowMapResolution))
+    Log::Warning("Shadow map framebuffer is incomplete; drawing without shadows");
+  error_.clear();
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::ApplySettings(const RenderSettings& settings) {
+  const bool fontChanged = settings.fontPath != settings_.fontPath;
+  settings_ = settings;
+  if (!ready_) return;
+  if (fontChanged) canvas_->SetFont(Font::Shared(settings_.fontPath));
+  shadowMap_->Ensure(settings_.shadowMapResolution);
+}
+
+void GlRenderer::SetFont(std::shared_ptr<const Font> font) {
+  if (ready_ && font) canvas_->SetFont(std::move(font));
+}
+
+const Font* GlRenderer::font() const { return ready_ ? canvas_->font() : nullptr; }
+
+size_t GlRenderer::UploadInstances(size_t count) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = count * 16 * sizeof(float);
+  instanceCapacity_ = std::max(instanceCapacity_, bytes);
+  // Orphan, then fill: the previous pass may still be reading the old store.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+  return bytes;
+}
+
+void GlRenderer::Render(const RenderList& list, int width, int height) {
+  stats_ = {};
+  if (!ready_) return;
+  ++frame_;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  GLint target = 0, readTarget = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+
+  const RenderCamera& cam = list.camera;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const float nearZ = std::max(cam.nearClip, 1e-3f);
+  const float farZ = std::max(cam.farClip, nearZ * 1.001f + 1e-3f);
+  const glm::mat4 camWorld =
+      glm::translate(glm::mat4(1), gl::ToGlm(cam.position)) * glm::mat4_cast(gl::ToGlm(cam.rotation));
+  const glm::mat4 view = glm::inverse(camWorld);
+  const glm::mat4 proj = glm::perspectiveLH_NO(
+      glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)), aspect, nearZ, farZ);
+  const glm::mat4 viewProj = proj * view;
+
+  glm::vec3 lightDir = gl::ToGlm(list.light.direction);
+  lightDir = glm::length(lightDir) > 1e-6f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
+  const bool shadows = list.shadowDistance > 0 && list.light.castShadows &&
+                       list.light.intensity > 0 && shadowMap_->Ensure(settings_.shadowMapResolution);
+  glm::mat4 lightViewProj(1);
+  if (shadows) {
+    lightViewProj = shadowMap_->Fit(cam, aspect, lightDir, list.shadowDistance);
+    ShadowPass(list, glm::value_ptr(lightViewProj));
+  }
+
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
+  glViewport(0, 0, width, height);
+  glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ScenePass(list, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
+
+  const glm::mat3 camRot = glm::mat3_cast(gl::ToGlm(cam.rotation));
+  stats_.particleDrawCalls = particles_->Draw(list.particles, viewProj, camRot[0], camRot[1],
+                                              *textures_, whiteTexture_, frame_, stats_.particles);
+  stats_.canvasDrawCalls = canvas_->Draw(list.canvas, width, height, *textures_, frame_);
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.particleDrawCalls +
+                     stats_.canvasDrawCalls;
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (frame_ % kCacheCollectEvery == 0) {
+    meshes_->Collect(frame_, kCacheMaxAge);
+    textures_->Collect(frame_, kCacheMaxAge);
+  }
+}
+
+void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPtr) {
+  const glm::mat4 lightViewProj = glm::make_mat4(lightViewProjPtr);
+  const Frustum frustum(lightViewProj);
+  visible_.clear();
+  for (const DrawItem& item : list.items) {
+    if (!item.mesh || !item.material || !item.castShadows || item.mesh->indices.empty()) continue;
+    glm::vec3 c;
+    float r;
+    WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
+    if (frustum.Overlaps(c, r)) visible_.push_back({&item, 0});
+  }
+  shadowMap_->BeginPass();
+  if (visible_.empty()) return;
+  std::sort(visible_.begin(), visible_.end(),
+            [](const Visible& a, const Visible& b) { return a.item->mesh < b.item->mesh; });
+  instanceData_.resize(visible_.size() * 16);
+  for (size_t i = 0; i < visible_.size(); ++i)
+    std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
+  UploadInstances(visible_.size());
+
+  depthProgram_->Use();
+  glUniformMatrix4fv(depthProgram_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProjPtr);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.f, 4.f);
+  for (size_t start = 0; start < visible_.size();) {
+    const MeshData* mesh = visible_[start].item->mesh;
+    size_t end = start;
+    while (end < visible_.size() && visible_[end].item->mesh == mesh) ++end;
+    const gl::GlMesh& gm = meshes_->Get(*mesh, frame_);
+    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
+    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(end - start));
+    ++stats_.shadowDrawCalls;
+    stats_.shadowInstances += static_cast<int>(end - start);
+    start = end;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
+                           const float* lightViewProjPtr, bool shadows) {
+  const Frustum frustum(glm::make_mat4(viewProjPtr));
+  visible_.clear();
+  for (const DrawItem& item : list.items) {
+    if (!item.mesh || !item.material || item.mesh->indices.empty()) continue;
+    glm::vec3 c;
+    float r;
+    WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
+    if (!frustum.Overlaps(c, r)) {
+      ++stats_.culled;
+      continue;
+    }
+    const uint32_t order = (IsTransparent(*item.material) ? 16u : 0u) +
+                           static_cast<uint32_t>(item.material->shader);
+    visible_.push_back({&item, order});
+  }
+  if (visible_.empty()) return;
+  // Sorting by (order, material, mesh) makes each pair one contiguous run.
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    return a.item->mesh < b.item->mesh;
+  });
+  instanceData_.resize(visible_.size() * 16);
+  for (size_t i = 0; i < visible_.size(); ++i)
+    std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
+  UploadInstances(visible_.size());
+
+  const gl::ShaderProgram& p = *meshProgram_;
+  p.Use();
+  glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProjPtr);
+  glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProjPtr);
+  glm::vec3 lightDir = gl::ToGlm(list.light.direction);
+  lightDir = glm::length(lightDir) > 1e-6f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
+  glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+  const Color lc = list.light.color * list.light.intensity;
+  glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
+  const Color& amb = list.light.ambient;
+  glUniform3f(p.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+  glUniform1i(p.Uniform("uMainTex"), 0);
+  glUniform1i(p.Uniform("uTopTex"), 1);
+  glUniform1i(p.Uniform("uSideTex"), 2);
+  glUniform1i(p.Uniform("uSide2Tex"), 3);
+  glUniform1i(p.Uniform("uShadowMap"), 4);
+  glUniform1i(p.Uniform("uShadowsOn"), shadows ? 1 : 0);
+  const float texel = 1.f / static_cast<float>(std::max(shadowMap_->size(), 1));
+  glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+  const GLint uMode = p.Uniform("uMode"), uColor = p.Uniform("uColor"),
+              uUvTransform = p.Uniform("uUvTransform");
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  bool blending = false;
+  const Material* bound = nullptr;
+  for (size_t start = 0; start < visible_.size();) {
+    const DrawItem& first = *visible_[start].item;
+    size_t end = start;
+    while (end < visible_.size() && visible_[end].item->mesh == first.mesh &&
+           visible_[end].item->material == first.material)
+      ++end;
+    const Material& m = *first.material;
+    if (&m != bound) {
+      bound = &m;
+      if (IsTransparent(m) && !blending) {
+        blending = true;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      glUniform1i(uMode, ModeOf(m.shader));
+      glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform4f(uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                  m.textureOffset.y);
+      const auto bind = [&](GLenum unit, const Texture* tex) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, tex ? textures_->Get(*tex, frame_) : whiteTexture_);
+      };
+      const Texture* main = m.GetTexture(kMainTex).get();
+      bind(GL_TEXTURE0, main);
+      if (m.shader == ShaderKind::Block) {
+        const Texture* top = m.GetTexture(kTopTex).get();
+        const Texture* side = m.GetTexture(kSideTex).get();
+        const Texture* side2 = m.GetTexture(kSide2Tex).get();
+        bind(GL_TEXTURE1, top ? top : main);
+        bind(GL_TEXTURE2, side ? side : main);
+        bind(GL_TEXTURE3, side2 ? side2 : side ? side : main);
+      }
+    }
+    const gl::GlMesh& gm = meshes_->Get(*first.mesh, frame_);
+    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
+    const auto count = static_cast<GLsizei>(end - start);
+    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats_.sceneDrawCalls;
+    stats_.instances += count;
+    stats_.triangles += static_cast<int64_t>(gm.indexCount / 3) * count;
+    start = end;
+  }
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+}  // namespace eng

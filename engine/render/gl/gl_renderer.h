@@ -1,0 +1,99 @@
+#pragma once
+// The OpenGL 3.3 backend. It owns the GPU copies of meshes and textures, the
+// shadow map, the programs and the canvas font, and draws one RenderList per
+// Render call into whatever framebuffer is bound on the current context (a
+// window's or an offscreen one); it never creates or switches contexts.
+//
+// Per frame: a shadow pass from the directional light, the camera pass with
+// every (mesh, material) pair drawn as one instanced call, particles as
+// camera-facing quads, then the canvas on top. Everything it needs from the
+// CPU side is read during Render; nothing in the list is kept.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_settings.h"
+
+namespace eng {
+
+struct RenderList;
+class Font;
+
+// What the last Render call did, for benchmarks and tests.
+struct RenderStats {
+  int drawCalls = 0;          // every pass together
+  int sceneDrawCalls = 0;     // camera pass, meshes only
+  int shadowDrawCalls = 0;
+  int particleDrawCalls = 0;
+  int canvasDrawCalls = 0;
+  int instances = 0;          // mesh instances the camera pass drew
+  int shadowInstances = 0;
+  int particles = 0;
+  int64_t triangles = 0;      // camera pass meshes
+  int culled = 0;             // items outside the camera's view
+};
+
+namespace gl {
+class GlMeshCache;
+class GlTextureCache;
+class ShadowMap;
+class ParticlePainter;
+class CanvasPainter;
+class ShaderProgram;
+}  // namespace gl
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();  // frees GPU objects: the context must still be current
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current context of OpenGL 3.3 or later. Returns false with error()
+  // naming what is missing; Render is then a no-op.
+  bool Init(const RenderSettings& settings = {});
+  bool ready() const { return ready_; }
+  const std::string& error() const { return error_; }
+
+  // Font path and shadow map size; loads the font again when the path changed.
+  void ApplySettings(const RenderSettings& settings);
+  // Shares a font the UI already measures with (never null after Init).
+  void SetFont(std::shared_ptr<const Font> font);
+  const Font* font() const;
+
+  // Draws the frame at width x height pixels (each at least 1) into the bound
+  // framebuffer. The camera's own viewport size is not used here.
+  void Render(const RenderList& list, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  struct Visible;
+  void ShadowPass(const RenderList& list, const float* lightViewProj);
+  void ScenePass(const RenderList& list, const float* viewProj, const float* lightViewProj,
+                 bool shadows);
+  size_t UploadInstances(size_t count);
+
+  bool ready_ = false;
+  std::string error_;
+  RenderSettings settings_;
+  RenderStats stats_;
+  uint64_t frame_ = 0;
+
+  std::unique_ptr<gl::GlMeshCache> meshes_;
+  std::unique_ptr<gl::GlTextureCache> textures_;
+  std::unique_ptr<gl::ShadowMap> shadowMap_;
+  std::unique_ptr<gl::ParticlePainter> particles_;
+  std::unique_ptr<gl::CanvasPainter> canvas_;
+  std::unique_ptr<gl::ShaderProgram> meshProgram_;
+  std::unique_ptr<gl::ShaderProgram> depthProgram_;
+  unsigned whiteTexture_ = 0;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+
+  // Reused every frame so a steady scene allocates nothing.
+  std::vector<Visible> visible_;
+  std::vector<float> instanceData_;  // 16 floats per instance
+};
+
+}  // namespace eng

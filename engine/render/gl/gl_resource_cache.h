@@ -1,0 +1,60 @@
+#pragma once
+// GPU copies of CPU meshes and textures. Entries are keyed by the object's
+// address and re-uploaded when its version changes; entries not drawn for a
+// while are freed, so meshes and textures that died do not pin GPU memory.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace eng {
+struct MeshData;
+class Texture;
+}  // namespace eng
+
+namespace eng::gl {
+
+// Attribute locations shared by every mesh program.
+inline constexpr GLuint kAttribPosition = 0;
+inline constexpr GLuint kAttribNormal = 1;
+inline constexpr GLuint kAttribUv = 2;
+inline constexpr GLuint kAttribModel = 3;  // four columns: 3..6
+
+struct GlMesh {
+  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+  GLsizei indexCount = 0;
+  uint64_t version = 0;
+  uint64_t lastUsedFrame = 0;
+};
+
+class GlMeshCache {
+ public:
+  ~GlMeshCache() { Clear(); }
+  const GlMesh& Get(const MeshData& mesh, uint64_t frame);
+  // Points the per-instance model matrix attributes of `mesh` at `offset`
+  // bytes into `instanceBuffer` (tightly packed 4x4 floats).
+  static void BindInstances(const GlMesh& mesh, GLuint instanceBuffer, size_t offset);
+  void Collect(uint64_t frame, uint64_t maxAge);
+  void Clear();
+
+ private:
+  std::unordered_map<const MeshData*, GlMesh> meshes_;
+};
+
+class GlTextureCache {
+ public:
+  ~GlTextureCache() { Clear(); }
+  GLuint Get(const Texture& texture, uint64_t frame);
+  void Collect(uint64_t frame, uint64_t maxAge);
+  void Clear();
+
+ private:
+  struct Entry {
+    GLuint id = 0;
+    uint64_t version = 0;
+    uint64_t lastUsedFrame = 0;
+  };
+  std::unordered_map<const Texture*, Entry> textures_;
+};
+
+}  // namespace eng::gl

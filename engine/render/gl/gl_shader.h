@@ -1,0 +1,27 @@
+#pragma once
+// A linked GLSL program with its uniform locations looked up once.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace eng::gl {
+
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // Empty string on success, otherwise the compiler's or linker's complaint
+  // prefixed with `name`.
+  std::string Build(const char* name, const char* vertexSource, const char* fragmentSource);
+  void Use() const { glUseProgram(program_); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+  GLuint id() const { return program_; }
+
+ private:
+  GLuint program_ = 0;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,174 @@
+#include "engine/render/gl/gl_shader_sources.h"
+
+namespace eng::gl {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvTransform;  // scale xy, offset zw
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  // The cofactor matrix is the inverse transpose up to scale: normals stay
+  // perpendicular under non-uniform scale without a per-vertex inverse.
+  mat3 m = mat3(aModel);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactor * aNormal;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vLightPos = uLightViewProj * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+uniform int uMode;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2D uTopTex;
+uniform sampler2D uSideTex;
+uniform sampler2D uSide2Tex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowsOn;
+uniform vec2 uShadowTexel;
+uniform vec3 uLightDir;    // the way light travels, unit length
+uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uAmbient;
+out vec4 fragColor;
+
+float Lit(float ndl) {
+  if (uShadowsOn == 0 || ndl <= 0.0) return 1.0;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = mix(0.0025, 0.0006, ndl);
+  // Four bilinear comparisons: a soft 3x3-texel edge for the price of four taps.
+  float sum = 0.0;
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2( 0.5, -0.5) * uShadowTexel, p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5,  0.5) * uShadowTexel, p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2( 0.5,  0.5) * uShadowTexel, p.z - bias));
+  return sum * 0.25;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  // Gradients taken outside the branch keep mip selection right at face edges.
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  vec4 tex;
+  if (uMode == 2) {
+    if (n.y > 0.5) tex = textureGrad(uTopTex, vUv, dx, dy);
+    else if (abs(n.x) >= abs(n.z)) tex = textureGrad(uSideTex, vUv, dx, dy);
+    else tex = textureGrad(uSide2Tex, vUv, dx, dy);
+  } else {
+    tex = textureGrad(uMainTex, vUv, dx, dy);
+  }
+  vec4 c = tex * uColor;
+  if (uMode != 0) {
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * (ndl * Lit(ndl));
+  }
+  fragColor = c;
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;        // -0.5..0.5
+layout(location = 1) in vec4 aCenterSize;    // world position, size
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;     // radians
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  float s = sin(aRotation), c = cos(aRotation);
+  vec2 corner = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
+  vec3 world = aCenterSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * aCenterSize.w;
+  vUv = aCorner + 0.5;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uMainTex, vUv) * vColor * uTint;
+  if (c.a < 0.004) discard;
+  fragColor = c;
+}
+)";
+
+const char* const kCanvasVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;  // window pixels, origin bottom left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLocalKind;  // position inside the quad 0..1, kind, unused
+layout(location = 4) in vec4 aFill;       // radial: amount, origin, clockwise, on
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out float vKind;
+flat out vec4 vFill;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocalKind.xy;
+  vKind = aLocalKind.z;
+  vFill = aFill;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCanvasFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in float vKind;  // 0 image, 1 glyph coverage, 2 plain colour
+flat in vec4 vFill;
+uniform sampler2D uImage;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+const float kTau = 6.28318530718;
+void main() {
+  if (vFill.w > 0.5) {
+    vec2 p = vLocal - 0.5;
+    // Origins 0..3 are bottom, right, top, left; angles grow anticlockwise.
+    float start = (vFill.y - 1.0) * (kTau / 4.0);
+    float a = mod(atan(p.y, p.x) - start, kTau);
+    if (vFill.z > 0.5) a = mod(kTau - a, kTau);
+    if (a > vFill.x * kTau) discard;
+  }
+  vec4 t = vec4(1.0);
+  if (vKind < 0.5) t = texture(uImage, vUv);
+  else if (vKind < 1.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
+  fragColor = t * vColor;
+}
+)";
+
+}  // namespace eng::gl

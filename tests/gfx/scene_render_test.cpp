@@ -1,0 +1,171 @@
+// The camera pass: lighting, shadows, instancing, block faces, stand-ins.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "tests/gfx/gfx_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+class SceneRenderTest : public GfxTest {
+ protected:
+  static DrawItem Item(PrimitiveMesh mesh, Material& m, Vec3 at, Vec3 scale = Vec3::one(),
+                       Quat rot = Quat::identity()) {
+    return {&BuiltinMesh(mesh), &m, Mat4::TRS(at, rot, scale), true};
+  }
+};
+
+TEST_F(SceneRenderTest, LitCubeOnPlaneCastsAShadow) {
+  Material ground("Ground", ShaderKind::Lit, {0.8f, 0.8f, 0.8f, 1});
+  Material red("Red", ShaderKind::Lit, {0.9f, 0.1f, 0.1f, 1});
+  RenderList list;
+  list.camera = LookAt({0, 7, -7}, {0, 0, 0});
+  // Light travels towards +x and down, so the cube's shadow lies on +x.
+  list.light = {.direction = {1, -1, 0}, .color = Color::white(), .intensity = 0.8f,
+                .ambient = {0.2f, 0.2f, 0.2f, 1}};
+  list.items = {Item(PrimitiveMesh::Plane, ground, {0, 0, 0}),
+                Item(PrimitiveMesh::Cube, red, {0, 0.5f, 0})};
+
+  Draw(list, 320, 240);
+  EXPECT_GT(CountDiffering({0, 0, 0, 255}, 0, 0, 320, 240), 320 * 240 / 4);
+
+  const Vec2 lit = ToScreen(list.camera, {-3, 0, 2});
+  const Vec2 shade = ToScreen(list.camera, {1.1f, 0, 0});
+  const Vec2 cube = ToScreen(list.camera, {0, 1, 0});
+  // 0.8 * (0.2 ambient + 0.8 * cos 45°) ≈ 0.61; in shadow only the ambient: 0.16.
+  const Rgba litPx = Pixel(static_cast<int>(lit.x), static_cast<int>(lit.y));
+  EXPECT_NEAR(litPx.r, 156, 12);
+  EXPECT_NEAR(litPx.g, 156, 12);
+  const Rgba shadePx = Pixel(static_cast<int>(shade.x), static_cast<int>(shade.y));
+  EXPECT_NEAR(shadePx.r, 41, 12);
+  const Rgba cubePx = Pixel(static_cast<int>(cube.x), static_cast<int>(cube.y));
+  EXPECT_GT(cubePx.r, 2 * cubePx.g);
+
+  // The dark patch is the shadow, not the plane's own shading.
+  list.items[1].castShadows = false;
+  Draw(list);
+  EXPECT_NEAR(Pixel(static_cast<int>(shade.x), static_cast<int>(shade.y)).r, litPx.r, 12);
+  EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
+
+  list.shadowDistance = 0;  // shadows off for the frame
+  list.items[1].castShadows = true;
+  Draw(list);
+  EXPECT_EQ(renderer_->stats().shadowDrawCalls, 0);
+  EXPECT_NEAR(Pixel(static_cast<int>(shade.x), static_cast<int>(shade.y)).r, litPx.r, 12);
+}
+
+TEST_F(SceneRenderTest, DrawCallsFollowMeshMaterialPairsNotEntities) {
+  Material a("A"), b("B", ShaderKind::Unlit);
+  struct Case {
+    int materials, meshes, expectedCalls;
+  };
+  for (Case c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{2, 2, 4}}) {
+    RenderList list;
+    list.camera = LookAt({0, 30, -30}, {0, 0, 0});
+    for (int i = 0; i < 1000; ++i) {
+      Material& m = (c.materials == 2 && i % 2) ? b : a;
+      const PrimitiveMesh mesh = (c.meshes == 2 && (i / 2) % 2) ? PrimitiveMesh::Sphere
+                                                                 : PrimitiveMesh::Cube;
+      list.items.push_back(Item(mesh, m, {static_cast<float>(i % 10 - 5) * 1.5f,
+                                          static_cast<float>(i / 100) * 1.5f,
+                                          static_cast<float>((i / 10) % 10 - 5) * 1.5f}));
+    }
+    Draw(list, 160, 120);
+    const RenderStats& s = renderer_->stats();
+    EXPECT_EQ(s.sceneDrawCalls, c.expectedCalls) << c.materials << " materials, " << c.meshes << " meshes";
+    EXPECT_EQ(s.instances, 1000);
+    EXPECT_EQ(s.shadowDrawCalls, c.meshes);
+  }
+}
+
+TEST_F(SceneRenderTest, ItemsOutsideTheViewAreCulled) {
+  Material m("M");
+  RenderList list;
+  list.camera = LookAt({0, 0, -10}, {0, 0, 0});
+  list.items = {Item(PrimitiveMesh::Cube, m, {0, 0, 0}), Item(PrimitiveMesh::Cube, m, {0, 0, -30}),
+                Item(PrimitiveMesh::Cube, m, {80, 0, 0})};
+  Draw(list, 160, 120);
+  EXPECT_EQ(renderer_->stats().instances, 1);
+  EXPECT_EQ(renderer_->stats().culled, 2);
+}
+
+TEST_F(SceneRenderTest, BlockShowsTopFromAboveAndSidesFromTheSide) {
+  Material block("Block", ShaderKind::Block);
+  block.SetTexture(kTopTex, MakeSolidTexture("top", Color::green()));
+  block.SetTexture(kSideTex, MakeSolidTexture("side", Color::red()));
+  block.SetTexture(kSide2Tex, MakeSolidTexture("side2", Color::blue()));
+  struct Case {
+    const char* view;
+    Vec3 eye;
+    int channel;  // 0 red (_Side), 1 green (_Top), 2 blue (_Side2)
+  };
+  const Case cases[] = {
+      {"above", {0, 6, 0.01f}, 1},
+      {"from +x", {6, 0, 0}, 0},
+      {"from -z", {0, 0, -6}, 2},
+  };
+  for (const Case& c : cases) {
+    RenderList list;
+    list.camera = LookAt(c.eye, {0, 0, 0}, 40);
+    // All ambient, so each face shows its texture's colour unchanged.
+    list.light = {.direction = {0, -1, 0}, .intensity = 0, .ambient = Color::white()};
+    // Scaled and turned by a right angle: the choice follows world normals.
+    list.items = {Item(PrimitiveMesh::Cube, block, {0, 0, 0}, {2, 1, 2}, Quat::Euler(0, 90, 0))};
+    Draw(list, 120, 120);
+    const Rgba p = Pixel(60, 60);
+    const int dominant = p.r > p.g && p.r > p.b ? 0 : p.g > p.b ? 1 : 2;
+    EXPECT_EQ(dominant, c.channel) << c.view << ": " << p.r << "," << p.g << "," << p.b;
+    EXPECT_GT(std::max({p.r, p.g, p.b}), 240) << c.view;
+  }
+}
+
+TEST_F(SceneRenderTest, MissingTextureShowsACheckerAndLogsTheFile) {
+  LogCapture log;
+  Material m("Wall", ShaderKind::Unlit);
+  m.SetTexture(kMainTex, LoadTexture("/nonexistent/brick_wall.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/brick_wall.png"));
+
+  RenderList list;
+  list.camera = LookAt({0, 0, -1}, {0, 0, 0}, 60);
+  list.camera.clearColor = {0, 1, 0, 1};
+  list.items = {Item(PrimitiveMesh::Quad, m, {0, 0, 0}, {4, 4, 1})};
+  Draw(list, 128, 128);
+  int magenta = 0, black = 0;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const Rgba p = Pixel(x, y);
+      magenta += p.r > 200 && p.g < 40 && p.b > 200;
+      black += p.r < 40 && p.g < 40 && p.b < 40;
+    }
+  }
+  EXPECT_GT(magenta, 128 * 128 / 4);
+  EXPECT_GT(black, 128 * 128 / 4);
+}
+
+TEST_F(SceneRenderTest, EditedTexturesAndSharedMaterialsShowNextFrame) {
+  auto tex = MakeSolidTexture("paint", Color::red());
+  auto shared = std::make_shared<Material>("Shared", ShaderKind::Unlit);
+  shared->SetTexture(kMainTex, tex);
+  auto own = shared->Clone();
+  RenderList list;
+  list.camera = LookAt({0, 0, -3}, {0, 0, 0}, 60);
+  list.items = {Item(PrimitiveMesh::Cube, *shared, {-0.8f, 0, 0}),
+                Item(PrimitiveMesh::Cube, *own, {0.8f, 0, 0})};
+  Draw(list, 160, 80);
+  const Vec2 left = ToScreen(list.camera, {-0.8f, 0, -0.5f}), right = ToScreen(list.camera, {0.8f, 0, -0.5f});
+  EXPECT_GT(Pixel(static_cast<int>(left.x), 40).r, 200);
+
+  tex->SetPixel(0, 0, Color::blue());  // both use the texture: both turn blue
+  own->SetColor({1, 1, 0, 1});         // only the copy is tinted
+  Draw(list);
+  const Rgba l = Pixel(static_cast<int>(left.x), 40), r = Pixel(static_cast<int>(right.x), 40);
+  EXPECT_GT(l.b, 200);
+  EXPECT_LT(l.r, 40);
+  EXPECT_LT(r.b, 40);  // blue times yellow
+  EXPECT_EQ(r.r, 0);
+}
+
+}  // namespace
+}  // namespace eng::testing
