@@ -1,0 +1,40 @@
+#include "engine/ui/canvas_registry.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace eng {
+namespace {
+
+void CollectSubtree(const Entity& entity, std::vector<Graphic*>& out) {
+  if (!entity.activeInHierarchy()) return;
+  // A switched-off nested canvas hides its part of the tree.
+  if (const Canvas* nested = entity.GetComponent<Canvas>(); nested && !nested->enabled()) return;
+  for (const auto& c : entity.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+  for (Transform* child : entity.transform().children()) CollectSubtree(child->entity(), out);
+}
+
+}  // namespace
+
+void CanvasRegistry::Add(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+    canvases_.push_back(&canvas);
+}
+
+void CanvasRegistry::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void CanvasRegistry::CollectGraphics(std::vector<Graphic*>& out) const {
+  sorted_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isRootCanvas()) sorted_.push_back(c);
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  for (Canvas* c : sorted_) CollectSubtree(c->entity(), out);
+}
+
+}  // namespace eng
