@@ -38,6 +38,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(MixFunction mix) {
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlAudioOutput::SetPaused(bool paused) {

@@ -4,9 +4,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/leak_check.h"
 
 namespace eng {
 namespace {
@@ -15,6 +18,24 @@ constexpr const char* kHeadlessHint = "Run with --headless for a run without a w
 
 std::string NoGl(const std::string& why) {
   return "OpenGL 3.3 is not available: " + why + "; run with --headless";
+}
+
+// Which of SDL's video drivers may open our window. Left alone, SDL falls
+// back to its invisible "offscreen" driver when there is no display, and the
+// game would run unseen; and probing Wayland without a compositor prints noise.
+// A user's SDL_VIDEODRIVER still wins. Empty: there is nothing to show on.
+std::string UsableVideoDrivers() {
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return chosen;
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  std::string drivers;
+  auto add = [&](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
+  if (set("DISPLAY")) add("x11");
+  if (set("WAYLAND_DISPLAY")) add("wayland");
+  if (std::filesystem::exists("/dev/dri")) add("kmsdrm");
+  return drivers;
 }
 
 // A portrait window taller than the screen would open with its bottom cut
@@ -45,6 +66,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   // Touches are read as touches; mouse events made from them would double them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const std::string drivers = UsableVideoDrivers();
+  if (drivers.empty())
+    return fail(std::string("no display: SDL could not open a window (neither DISPLAY nor "
+                            "WAYLAND_DISPLAY is set). ") +
+                kHeadlessHint);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display: SDL could not open a window (") + SDL_GetError() +
                 "). " + kHeadlessHint);
@@ -78,6 +105,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   w->fullscreen_ = options.fullscreen;
 
   w->context_ = SDL_GL_CreateContext(w->window_);
+  KeepGlDriversForLeakCheck();
   if (!w->context_)
     return fail(NoGl(std::string("SDL could not create a 3.3 core context (") + SDL_GetError() +
                      ")"));
@@ -104,6 +132,8 @@ SdlWindow::~SdlWindow() {
   if (window_) SDL_DestroyWindow(window_);
   if (controllersInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last one out shuts SDL down fully, which also ends its D-Bus link.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlWindow::RefreshSize() {
