@@ -1,0 +1,66 @@
+#include "engine/assets/parse_context.h"
+
+#include "engine/assets/asset_kinds.h"
+#include "engine/assets/resources.h"
+
+namespace eng {
+
+std::string_view StripAssetPrefix(std::string_view text) {
+  return !text.empty() && text[0] == '@' ? text.substr(1) : text;
+}
+
+bool ParseContext::Fail(std::string_view what) {
+  if (!error_.empty()) return false;
+  error_ = file_ + ": ";
+  if (!entityPath_.empty()) error_ += entityPath_ + ": ";
+  std::string field;
+  for (const std::string& piece : fieldPath_) field += piece;
+  if (!field.empty() && field[0] == '.') field.erase(0, 1);
+  if (!field.empty()) error_ += field + ": ";
+  error_ += what;
+  return false;
+}
+
+int ParseContext::ResolveEntity(std::string_view path) {
+  if (!nodes_) {
+    Fail("entity references need a template or scene; a data asset has none");
+    return -1;
+  }
+  std::string whyNot;
+  const int node = nodes_->Find(path, whyNot);
+  if (node < 0) Fail(whyNot);
+  return node;
+}
+
+bool ParseContext::NodeHas(int node, const std::function<bool(const Component&)>& isA) const {
+  return nodes_ && node >= 0 && nodes_->HasComponent(node, isA);
+}
+
+bool ParseContext::NodeHasNamed(int node, std::string_view typeName) const {
+  return nodes_ && node >= 0 && nodes_->HasComponentNamed(node, typeName);
+}
+
+bool ParseContext::TemplateExists(std::string_view name) {
+  return resources_.FindFile(name, {".json"}).has_value();
+}
+
+std::shared_ptr<DataAsset> ParseContext::LoadDataAsset(std::string_view name) {
+  Resources::NestedLoad quiet(resources_);
+  LoadResult<DataAsset> r = resources_.LoadDataAsset(name);
+  if (!r) Fail(r.error);
+  return r.value;
+}
+
+std::shared_ptr<void> ParseContext::LoadAsset(std::type_index kind, std::string_view kindName,
+                                              std::string_view name) {
+  if (!AssetKinds::Find(kind)) {
+    Fail("no loader is registered for " + std::string(kindName) + " assets");
+    return nullptr;
+  }
+  Resources::NestedLoad quiet(resources_);
+  LoadResult<void> r = resources_.LoadAsset(kind, name);
+  if (!r) Fail(r.error);
+  return r.value;
+}
+
+}  // namespace eng
