@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "tests/engine/assets/asset_dir.h"
+#include "tests/engine/assets/test_components.h"
+
+namespace eng::testing {
+namespace {
+
+struct BadCase {
+  const char* label;
+  const char* json;
+  const char* error;  // after "<file>: "
+};
+
+// One fault per file; each message names the entity path and the field.
+const BadCase kBadTemplates[] = {
+    {"UnknownComponent", R"({"name": "T", "components": [{"type": "Nope"}]})",
+     "T: Nope: unknown component"},
+    {"ComponentWithoutType", R"({"name": "T", "components": [{"count": 1}]})",
+     "T: a component needs \"type\": \"<Component>\""},
+    {"UnknownField", R"({"name": "T", "components": [{"type": "Probe", "speeed": 1}]})",
+     "T: Probe.speeed: unknown field"},
+    {"WrongKind", R"({"name": "T", "components": [{"type": "Probe", "count": "many"}]})",
+     "T: Probe.count: expected a whole number, got a string"},
+    {"FractionForInt", R"({"name": "T", "components": [{"type": "Probe", "count": 1.5}]})",
+     "T: Probe.count: expected a whole number, got 1.5"},
+    {"BadEnumName", R"({"name": "T", "components": [{"type": "Probe", "mode": "Fly"}]})",
+     "T: Probe.mode: expected one of \"Walk\", \"Run\", got \"Fly\""},
+    {"BadColour", R"({"name": "T", "components": [{"type": "Probe", "tint": "#12"}]})",
+     "T: Probe.tint: expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"#12\""},
+    {"DeepInAList", R"({"name": "T", "components": [{"type": "Probe",
+        "waves": [{}, {"count": true}]}]})",
+     "T: Probe.waves[1].count: expected a whole number, got a boolean"},
+    {"UnresolvedPath", R"({"name": "T", "children": [{"name": "C",
+        "components": [{"type": "Probe", "target": "Missing"}]}]})",
+     "T/C: Probe.target: no entity \"Missing\" in this template"},
+    {"RefWithoutThatComponent", R"({"name": "T", "children": [{"name": "C"}],
+        "components": [{"type": "Probe", "buddy": "C"}]})",
+     "T: Probe.buddy: entity \"C\" has no Probe component"},
+    {"UnknownTemplate", R"({"name": "T", "components": [{"type": "Probe", "spawn": "@Nope/X"}]})",
+     "T: Probe.spawn: unknown template \"@Nope/X\""},
+    {"UnknownDataAsset", R"({"name": "T", "components": [{"type": "Probe", "data": "@Nope"}]})",
+     "T: Probe.data: no data asset \"Nope\" in the resource folders"},
+    {"UnknownMethod", R"({"name": "T", "components": [{"type": "Receiver"}, {"type": "Probe",
+        "onHit": [{"target": ".", "component": "Receiver", "method": "Jump"}]}]})",
+     "T: Probe.onHit[0]: unknown method Receiver.Jump"},
+    {"WrongMethodParameters", R"({"name": "T", "components": [{"type": "Receiver"}, {"type": "Probe",
+        "onHit": [{"target": ".", "component": "Receiver", "method": "Named"}]}]})",
+     "T: Probe.onHit[0]: Receiver.Named takes (string) but the event passes (int)"},
+    {"CallTargetLacksComponent", R"({"name": "T", "children": [{"name": "C"}],
+        "components": [{"type": "Probe",
+        "onPing": [{"target": "C", "component": "Receiver", "method": "Ping"}]}]})",
+     "T: Probe.onPing[0]: entity \"C\" has no Receiver component"},
+    {"UnknownNodeKey", R"({"name": "T", "children": [{"name": "C", "positon": [0, 0, 0]}]})",
+     "T/C: unknown key \"positon\""},
+    {"ShortVector", R"({"name": "T", "position": [1, 2]})",
+     "T: position: expected [x, y, z], got an array of 2 elements"},
+    {"LayerOutOfRange", R"({"name": "T", "layer": 40})", "T: layer: must be 0..31"},
+    {"TransformAsComponent", R"({"name": "T", "components": [{"type": "Transform"}]})",
+     "T: Transform: set by \"position\", \"rotation\" and \"scale\""},
+    {"IncludesItself", R"({"name": "T", "children": [{"template": "@Bad"}]})",
+     "T: template \"@Bad\": template \"Bad\" contains itself"},
+};
+
+class BadTemplateTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadTemplateTest, FailsWithOneErrorNamingFileEntityAndField) {
+  AssetDir dir;
+  World world;
+  auto& res = world.Service<Resources>();
+  res.SetRoots({dir.resources()});
+  const std::string file = dir.Write("Bad.json", GetParam().json);
+  LogCapture log;
+  LoadResult<const Template> t = res.LoadTemplate("Bad");
+  EXPECT_FALSE(t);
+  EXPECT_EQ(t.error, file + ": " + GetParam().error);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(log.lines()[0].text, t.error);
+  EXPECT_EQ(Instantiate(TemplateRef("Bad")), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);  // logged once per name
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadTemplateTest, ::testing::ValuesIn(kBadTemplates),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+TEST(BadTemplate, BrokenNestedTemplateNamesBothFiles) {
+  AssetDir dir;
+  World world;
+  auto& res = world.Service<Resources>();
+  res.SetRoots({dir.resources()});
+  const std::string inner = dir.Write("Parts/Broken.json", R"({"components": [{"type": "Nope"}]})");
+  const std::string outer = dir.Write("Outer.json", R"({"children": [{"template": "@Parts/Broken"}]})");
+  LogCapture log;
+  EXPECT_EQ(res.LoadTemplate("Outer").error,
+            outer + ": Outer: template \"@Parts/Broken\": " + inner + ": Broken: Nope: unknown component");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+
+  dir.Write("Garbled.json", R"({"name": )");
+  EXPECT_EQ(res.LoadTemplate("Garbled").error.rfind(dir.resources().string() + "/Garbled.json: invalid JSON: ", 0), 0u);
+}
+
+TEST(BadDataAsset, FailsWithTheFileAndField) {
+  AssetDir dir;
+  World world;
+  auto& res = world.Service<Resources>();
+  res.SetRoots({dir.resources()});
+  struct Case {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {R"({"value": 1})", "a data asset needs \"type\": \"<class>\""},
+      {R"({"type": "Mystery"})", "Mystery: unknown data asset type"},
+      {R"({"type": "TestData", "value": "x"})", "TestData.value: expected a whole number, got a string"},
+      {R"({"type": "TestData", "next": "@Missing"})",
+       "TestData.next: no data asset \"Missing\" in the resource folders"},
+      {R"({"type": "TestData", "enemy": "@Missing"})", "TestData.enemy: unknown template \"@Missing\""},
+  };
+  LogCapture log;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Data/Bad" + std::to_string(n++);
+    const std::string file = dir.Write(name + ".json", c.json);
+    EXPECT_EQ(res.Load<TestData>(name), nullptr) << c.json;
+    EXPECT_EQ(res.lastError(), file + ": " + c.error);
+  }
+}
+
+}  // namespace
+}  // namespace eng::testing
