@@ -1,0 +1,61 @@
+#pragma once
+// MeshRenderer: draws one of the built-in meshes at its entity's transform.
+//
+// Materials follow the sharing rule of the platform: `sharedMaterial` may be
+// used by many renderers, and editing it changes all of them. The first call
+// to material() gives this renderer its own copy (a Clone of the shared one),
+// which is edited without touching anybody else; from then on the renderer
+// draws with that copy.
+#include <memory>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+template <class T>
+class Fields;
+
+class MeshRenderer final : public Component {
+  ENG_COMPONENT(MeshRenderer)
+
+ public:
+  static void Reflect(Fields<MeshRenderer>& f);
+
+  // One of "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Cone".
+  PrimitiveMesh mesh = PrimitiveMesh::Cube;
+  // Drawn instead of `mesh` when set (generated geometry); not read from files.
+  std::shared_ptr<const MeshData> customMesh;
+  // Empty draws with the platform's default white lit material.
+  std::shared_ptr<Material> sharedMaterial;
+  bool castShadows = true;
+
+  // The geometry this renderer draws.
+  const MeshData& meshData() const;
+  // False for a name that is no built-in mesh; the mesh is then unchanged.
+  bool SetMesh(std::string_view name);
+
+  // This renderer's own material, made from sharedMaterial on first access.
+  Material& material();
+  // What the renderer draws with now: its own copy, else the shared
+  // material, else the default one. Never null.
+  Material* renderMaterial() const;
+  bool hasOwnMaterial() const { return ownMaterial_ != nullptr; }
+  // Replaces the shared material and drops this renderer's own copy.
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::shared_ptr<Material> ownMaterial_;
+  bool enabledInTemplate_ = true;  // "enabled" of a template entry
+};
+
+// The white Lit material drawn where none is set; one per process.
+const std::shared_ptr<Material>& DefaultMaterial();
+
+}  // namespace eng

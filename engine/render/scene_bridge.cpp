@@ -1,0 +1,70 @@
+#include "engine/render/scene_bridge.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
+#include "engine/render/components/camera.h"
+#include "engine/render/components/light.h"
+#include "engine/render/components/mesh_renderer.h"
+#include "engine/render/components/render_registry.h"
+#include "engine/render/render_list.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/canvas_draw.h"
+
+namespace eng {
+namespace {
+
+void FillCamera(const World& world, int width, int height, RenderCamera& out) {
+  out = RenderCamera{};
+  out.viewportWidth = std::max(width, 1);
+  out.viewportHeight = std::max(height, 1);
+  const Camera* camera = Camera::MainOf(world);
+  if (!camera) return;
+  const Transform& t = camera->transform();
+  out.position = t.position();
+  out.rotation = t.rotation();
+  out.fieldOfView = camera->fieldOfView;
+  out.nearClip = camera->nearClipPlane;
+  out.farClip = camera->farClipPlane;
+  out.clearColor = camera->backgroundColor;
+}
+
+void FillLight(const World& world, DirectionalLight& out) {
+  out = DirectionalLight{};
+  const Light* light = Light::MainOf(world);
+  if (!light) return;
+  out.direction = light->direction();
+  out.color = light->color;
+  out.intensity = light->intensity;
+  out.ambient = light->ambientColor;
+  out.castShadows = light->castShadows;
+}
+
+void FillItems(const World& world, std::vector<DrawItem>& items) {
+  const RenderRegistry* registry = world.FindService<RenderRegistry>();
+  if (!registry) return;
+  for (MeshRenderer* r : registry->renderers()) {
+    if (!r->isActiveAndEnabled()) continue;
+    DrawItem item;
+    item.mesh = &r->meshData();
+    item.material = r->renderMaterial();
+    item.model = r->transform().localToWorldMatrix();
+    item.castShadows = r->castShadows;
+    items.push_back(item);
+  }
+}
+
+}  // namespace
+
+void BuildRenderList(World& world, int width, int height, RenderList& list) {
+  list.Clear();
+  FillCamera(world, width, height, list.camera);
+  FillLight(world, list.light);
+  const RenderSettings* settings = world.FindService<RenderSettings>();
+  list.shadowDistance = settings ? settings->shadowDistance : RenderSettings{}.shadowDistance;
+  FillItems(world, list.items);
+  BuildCanvasDrawList(world, list.canvas);
+}
+
+}  // namespace eng
