@@ -165,7 +165,15 @@ class Reader final : public NodeTree {
         Resources::NestedLoad quiet(resources_);
         nested = resources_.LoadTemplate(nestedName);
       }
-      if (!nested) return Fail(parentPath, "template \"@" + nestedName + "\": " + nested.error);
+      if (!nested) {
+        // The instance's name is not known yet; the override or the file's
+        // name is what the author sees.
+        const Json* given = JsonFind(j, "name");
+        std::string label = given && given->is_string() ? given->get<std::string>()
+                                                         : std::filesystem::path(nestedName).filename().string();
+        return Fail(parentPath.empty() ? label : parentPath + "/" + label,
+                    "template \"@" + nestedName + "\": " + nested.error);
+      }
     }
     std::string name = nested ? nested->root().name : parent < 0 && !t_.isScene ? stem_ : "Entity";
     if (!ReadKey(j, "name", parentPath, name)) return false;

@@ -62,7 +62,7 @@ const BadCase kBadTemplates[] = {
     {"TransformAsComponent", R"({"name": "T", "components": [{"type": "Transform"}]})",
      "T: Transform: set by \"position\", \"rotation\" and \"scale\""},
     {"IncludesItself", R"({"name": "T", "children": [{"template": "@Bad"}]})",
-     "T: template \"@Bad\": template \"Bad\" contains itself"},
+     "T/Bad: template \"@Bad\": template \"Bad\" contains itself"},
 };
 
 class BadTemplateTest : public ::testing::TestWithParam<BadCase> {};
@@ -95,7 +95,7 @@ TEST(BadTemplate, BrokenNestedTemplateNamesBothFiles) {
   const std::string outer = dir.Write("Outer.json", R"({"children": [{"template": "@Parts/Broken"}]})");
   LogCapture log;
   EXPECT_EQ(res.LoadTemplate("Outer").error,
-            outer + ": Outer: template \"@Parts/Broken\": " + inner + ": Broken: Nope: unknown component");
+            outer + ": Outer/Broken: template \"@Parts/Broken\": " + inner + ": Broken: Nope: unknown component");
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 
   dir.Write("Garbled.json", R"({"name": )");

@@ -1,0 +1,99 @@
+#include "engine/assets/validate.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_kinds.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> FilesUnder(const fs::path& dir, bool recursive) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  if (recursive) {
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) out.push_back(it->path());
+  } else {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) out.push_back(it->path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Which registered kind a file is: by a top-level JSON member for JSON kinds,
+// by its ending otherwise.
+const AssetKind* KindOf(const fs::path& file, const Json* doc) {
+  const std::string ending = file.extension().string();
+  for (const AssetKind* kind : AssetKinds::All()) {
+    if (std::find(kind->extensions.begin(), kind->extensions.end(), ending) ==
+        kind->extensions.end())
+      continue;
+    if (ending != ".json") return kind;
+    if (doc && !kind->jsonKey.empty() && doc->is_object() && doc->contains(kind->jsonKey)) return kind;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ValidateAllAssets(const fs::path& assetsDir, std::vector<std::string>& errors) {
+  const size_t before = errors.size();
+  if (World::Current()) {
+    errors.push_back("ValidateAllAssets: another World is alive; it needs a scratch World of its own");
+    return false;
+  }
+  LogCapture log;
+  {
+    World world;
+    Resources& res = world.Service<Resources>();
+    const fs::path resources = assetsDir / "Resources";
+    res.SetRoots({resources});
+    res.SetScenesDir(assetsDir / "Scenes");
+    auto note = [&](const std::string& error) {
+      if (!error.empty()) errors.push_back(error);
+    };
+    for (const fs::path& file : FilesUnder(resources, true)) {
+      fs::path rel = fs::relative(file, resources);
+      const std::string name = (rel.parent_path() / rel.stem()).generic_string();
+      if (file.extension() == ".json") {
+        Json doc;
+        std::string error;
+        if (!ReadJsonFile(file, doc, error)) {
+          note(error);
+          continue;
+        }
+        if (const AssetKind* kind = KindOf(file, &doc))
+          note(res.LoadAsset(kind->type, name).error);
+        else if (doc.is_object() && doc.contains("type"))
+          note(res.LoadDataAsset(name).error);
+        else
+          note(res.LoadTemplate(name).error);
+      } else if (const AssetKind* kind = KindOf(file, nullptr)) {
+        note(res.LoadAsset(kind->type, name).error);
+      }
+    }
+    for (const fs::path& file : FilesUnder(assetsDir / "Scenes", false))
+      if (file.extension() == ".json") note(res.LoadSceneTemplate(file.stem().string()).error);
+  }
+  // Problems other modules only log (a texture that fell back to a checker,
+  // a data asset complaining when enabled) count too.
+  for (const LogLine& line : log.lines())
+    if (line.level == LogLevel::Error &&
+        std::find(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end(), line.text) ==
+            errors.end())
+      errors.push_back(line.text);
+  return errors.size() == before;
+}
+
+}  // namespace eng
