@@ -45,7 +45,7 @@ struct MeshData {
 MeshData MakeCube(float size = 1);                      // size along every axis
 MeshData MakeSphere(float radius = 0.5f, int segments = 24, int rings = 16);
 // Total height includes both caps; the axis is y.
-MeshData MakeCapsule(float radius = 0.5f, float height = 2, int segments = 16, int capRings = 6);
+MeshData MakeCapsule(float radius = 0.5f, float height = 2, int segments = 12, int capRings = 4);
 MeshData MakeCylinder(float radius = 0.5f, float height = 2, int segments = 24);
 // size x size units on the XZ plane facing +y, subdivided into cells per side.
 MeshData MakePlane(float size = 10, int cells = 10);

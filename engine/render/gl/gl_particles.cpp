@@ -1,5 +1,8 @@
 #include "engine/render/gl/gl_particles.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl/gl_resource_cache.h"
@@ -11,8 +14,8 @@ namespace eng::gl {
 
 ParticlePainter::~ParticlePainter() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (cornerBuffer_) glDeleteBuffers(1, &cornerBuffer_);
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
 }
 
 std::string ParticlePainter::Init() {
@@ -25,38 +28,48 @@ std::string ParticlePainter::Init() {
   uTint_ = program_.Uniform("uTint");
   uTex_ = program_.Uniform("uMainTex");
 
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f,
-                           -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &cornerBuffer_);
-  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, corner)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Instance, centerSize)));
-  glVertexAttribDivisor(1, 1);
+                        reinterpret_cast<void*>(offsetof(Vertex, centerSize)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Instance, color)));
-  glVertexAttribDivisor(2, 1);
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Instance, rotation)));
-  glVertexAttribDivisor(3, 1);
+                        reinterpret_cast<void*>(offsetof(Vertex, rotation)));
   glBindVertexArray(0);
   return {};
+}
+
+void ParticlePainter::EnsureIndices(size_t quads) {
+  if (quads <= indexQuads_) return;
+  indexQuads_ = std::max(quads, indexQuads_ * 2);
+  std::vector<uint32_t> indices;
+  indices.reserve(indexQuads_ * 6);
+  for (uint32_t q = 0; q < indexQuads_; ++q) {
+    const uint32_t b = q * 4;
+    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
 }
 
 int ParticlePainter::Draw(const std::vector<ParticleBatch>& batches, const glm::mat4& viewProj,
                           const glm::vec3& cameraRight, const glm::vec3& cameraUp,
                           GlTextureCache& textures, GLuint whiteTexture, uint64_t frame,
                           int& instances) {
+  static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
   int calls = 0;
   bool started = false;
   for (const ParticleBatch& batch : batches) {
@@ -76,15 +89,23 @@ int ParticlePainter::Draw(const std::vector<ParticleBatch>& batches, const glm::
     }
     scratch_.clear();
     for (const Particle& p : batch.particles) {
-      scratch_.push_back({{p.position.x, p.position.y, p.position.z, p.size},
-                          {p.color.r, p.color.g, p.color.b, p.color.a},
-                          glm::radians(p.rotationDeg)});
+      if (p.size <= 0 || p.color.a <= 0) continue;
+      const float rotation = glm::radians(p.rotationDeg);
+      for (const auto& corner : kCorners) {
+        scratch_.push_back({{p.position.x, p.position.y, p.position.z, p.size},
+                            {p.color.r, p.color.g, p.color.b, p.color.a},
+                            {corner[0], corner[1]},
+                            rotation});
+      }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = scratch_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
+    if (scratch_.empty()) continue;
+    const size_t quads = scratch_.size() / 4;
+    EnsureIndices(quads);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const size_t bytes = scratch_.size() * sizeof(Vertex);
+    vertexCapacity_ = std::max(vertexCapacity_, bytes);
     // Orphaning gives a fresh store, so the previous batch's draw never stalls us.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch_.data());
 
@@ -94,8 +115,8 @@ int ParticlePainter::Draw(const std::vector<ParticleBatch>& batches, const glm::
     glBindTexture(GL_TEXTURE_2D, tex ? textures.Get(*tex, frame) : whiteTexture);
     const Color tint = m ? m->color : Color::white();
     glUniform4f(uTint_, tint.r, tint.g, tint.b, tint.a);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(scratch_.size()));
-    instances += static_cast<int>(scratch_.size());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    instances += static_cast<int>(quads);
     ++calls;
   }
   if (started) {

@@ -1,5 +1,8 @@
 #pragma once
-// Draws particle batches as camera-facing quads, one instanced call per batch.
+// Draws particle batches as camera-facing quads, one call per batch. The
+// quads are expanded into a vertex stream rather than instanced: software
+// rasterisers pay a fixed cost per instance that thousands of tiny quads
+// cannot afford.
 #include <epoxy/gl.h>
 
 #include <vector>
@@ -26,15 +29,17 @@ class ParticlePainter {
            GLuint whiteTexture, uint64_t frame, int& instances);
 
  private:
-  struct Instance {
+  struct Vertex {
     float centerSize[4];
     float color[4];
+    float corner[2];
     float rotation;
   };
+  void EnsureIndices(size_t quads);
   ShaderProgram program_;
-  GLuint vao_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
-  std::vector<Instance> scratch_;
+  GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  size_t vertexCapacity_ = 0, indexQuads_ = 0;
+  std::vector<Vertex> scratch_;
   GLint uViewProj_ = -1, uRight_ = -1, uUp_ = -1, uTint_ = -1, uTex_ = -1;
 };
 

@@ -233,7 +233,11 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   glUniformMatrix4fv(depthProgram_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProjPtr);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
+  // Only faces towards the light can be the nearest occluder of a closed
+  // mesh; culling the rest halves the rasteriser's work.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
   for (size_t start = 0; start < visible_.size();) {
@@ -249,6 +253,7 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     start = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
@@ -297,12 +302,10 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
   glUniform1i(p.Uniform("uSide2Tex"), 3);
   glUniform1i(p.Uniform("uShadowMap"), 4);
   glUniform1i(p.Uniform("uShadowsOn"), shadows ? 1 : 0);
-  const float texel = 1.f / static_cast<float>(std::max(shadowMap_->size(), 1));
-  glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
   glActiveTexture(GL_TEXTURE4);
   glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
   const GLint uMode = p.Uniform("uMode"), uColor = p.Uniform("uColor"),
-              uUvTransform = p.Uniform("uUvTransform");
+              uUvTransform = p.Uniform("uUvTransform"), uTextured = p.Uniform("uTextured");
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -336,6 +339,7 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
       };
       const Texture* main = m.GetTexture(kMainTex).get();
       bind(GL_TEXTURE0, main);
+      glUniform1i(uTextured, main ? 1 : 0);
       if (m.shader == ShaderKind::Block) {
         const Texture* top = m.GetTexture(kTopTex).get();
         const Texture* side = m.GetTexture(kSideTex).get();

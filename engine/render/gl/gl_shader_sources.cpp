@@ -38,7 +38,7 @@ uniform sampler2D uSideTex;
 uniform sampler2D uSide2Tex;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowsOn;
-uniform vec2 uShadowTexel;
+uniform int uTextured;  // 0: colour only, skip the texture fetch
 uniform vec3 uLightDir;    // the way light travels, unit length
 uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uAmbient;
@@ -49,28 +49,23 @@ float Lit(float ndl) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = mix(0.0025, 0.0006, ndl);
-  // Four bilinear comparisons: a soft 3x3-texel edge for the price of four taps.
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2( 0.5, -0.5) * uShadowTexel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5,  0.5) * uShadowTexel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2( 0.5,  0.5) * uShadowTexel, p.z - bias));
-  return sum * 0.25;
+  // One bilinear comparison (hardware 2x2 PCF): software rasterisers pay for
+  // every tap, and the soft edge of a single one is enough at this scale.
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
   vec3 n = normalize(vNormal);
-  // Gradients taken outside the branch keep mip selection right at face edges.
-  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-  vec4 tex;
+  vec4 c = uColor;
   if (uMode == 2) {
-    if (n.y > 0.5) tex = textureGrad(uTopTex, vUv, dx, dy);
-    else if (abs(n.x) >= abs(n.z)) tex = textureGrad(uSideTex, vUv, dx, dy);
-    else tex = textureGrad(uSide2Tex, vUv, dx, dy);
-  } else {
-    tex = textureGrad(uMainTex, vUv, dx, dy);
+    // Gradients taken outside the branch keep mip selection right at face edges.
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    if (n.y > 0.5) c *= textureGrad(uTopTex, vUv, dx, dy);
+    else if (abs(n.x) >= abs(n.z)) c *= textureGrad(uSideTex, vUv, dx, dy);
+    else c *= textureGrad(uSide2Tex, vUv, dx, dy);
+  } else if (uTextured != 0) {
+    c *= texture(uMainTex, vUv);
   }
-  vec4 c = tex * uColor;
   if (uMode != 0) {
     float ndl = max(dot(n, -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * (ndl * Lit(ndl));
@@ -91,7 +86,7 @@ void main() {}
 )";
 
 const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;        // -0.5..0.5
+layout(location = 0) in vec2 aCorner;        // -0.5..0.5, one per vertex
 layout(location = 1) in vec4 aCenterSize;    // world position, size
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aRotation;     // radians
