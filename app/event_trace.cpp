@@ -1,0 +1,43 @@
+#include "app/event_trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "engine/math/number_format.h"
+#include "game/core/event_manager.h"
+
+namespace app {
+
+bool EventTrace::Open(const std::string& path, std::string& error) {
+  out_.open(path, std::ios::trunc);
+  if (!out_) {
+    error = "cannot write the event trace " + path;
+    return false;
+  }
+  return true;
+}
+
+void EventTrace::Attach(eng::World& world) {
+  world_ = &world;
+  game::EventManager::instance().SetTracer(&EventTrace::OnEvent, this);
+}
+
+void EventTrace::Detach() {
+  if (world_) game::EventManager::instance().SetTracer(nullptr, nullptr);
+  world_ = nullptr;
+  out_.flush();
+}
+
+void EventTrace::OnEvent(void* self, const std::string& name, const std::string* payload) {
+  auto* trace = static_cast<EventTrace*>(self);
+  if (!trace->world_ || !trace->out_) return;
+  const eng::Time& t = trace->world_->time();
+  // Escaping goes through the JSON library; numbers use the game's one format.
+  std::string line = "{\"frame\":" + std::to_string(t.frameCount) +
+                     ",\"time\":" + eng::FormatFloat(t.time) +
+                     ",\"name\":" + nlohmann::json(name).dump() + ",\"payload\":" +
+                     (payload ? nlohmann::json(*payload).dump() : std::string("null")) + "}\n";
+  trace->out_ << line;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include <cstdio>
+
+#include "app/runners.h"
+#include "app/world_dump.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+class HeadlessFrontEnd : public FrontEnd {
+ public:
+  int Run(RunContext& ctx) override {
+    eng::World& world = ctx.world;
+    const auto& o = ctx.options;
+    while (!*ctx.stop && !world.quitRequested()) {
+      if (o.frames && world.time().frameCount >= *o.frames) break;
+      world.Tick(kHeadlessFrameTime);
+      AfterFrame(ctx);
+    }
+    return 0;
+  }
+  int Finish(RunContext& ctx) override;
+};
+
+}  // namespace
+
+void AfterFrame(RunContext& ctx) {
+  const auto& o = ctx.options;
+  if (o.dumpFrame && ctx.world.time().frameCount == *o.dumpFrame) {
+    std::string error;
+    if (!DumpWorld(ctx.world, o.dumpFile, error)) eng::Log::Error(error);
+  }
+}
+
+std::unique_ptr<FrontEnd> CreateHeadlessFrontEnd() { return std::make_unique<HeadlessFrontEnd>(); }
+
+std::unique_ptr<FrontEnd> CreateFrontEnd(RunContext& ctx, std::string& error) {
+  if (ctx.options.headless) return CreateHeadlessFrontEnd();
+  return CreateWindowFrontEnd(ctx, error);
+}
+
+int HeadlessFrontEnd::Finish(RunContext& ctx) {
+  if (ctx.options.screenshot.empty()) return 0;
+  return TakeScreenshot(ctx);
+}
+
+}  // namespace app

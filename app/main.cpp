@@ -1,0 +1,96 @@
+// zombie-sweep: the program. Parses the command line, starts the game on a
+// World and runs the loop — headless with a fixed 1/60 s frame, or in a window.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/event_trace.h"
+#include "app/options.h"
+#include "app/runners.h"
+#include "app/world_dump.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/screen.h"
+#include "game/core/game_setup.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+std::filesystem::path AssetsDir(const app::Options& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  if (const char* env = std::getenv("ZS_ASSETS"); env && *env) return env;
+  return ZS_ASSETS_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = app::ParseOptions(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "zombie-sweep: %s\n%s", error.c_str(), app::UsageText());
+    return 2;
+  }
+  const app::Options& o = *parsed;
+  if (o.help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  eng::World world(o.seed);
+  // The window refines this with its drawable size; headless runs keep it.
+  world.Service<eng::Screen>().SetSize(o.width, o.height);
+  app::RunContext ctx{world, o, &gStop};
+
+  app::EventTrace trace;
+  if (!o.traceEvents.empty()) {
+    if (!trace.Open(o.traceEvents, error)) {
+      eng::Log::Error(error);
+      return 1;
+    }
+    trace.Attach(world);
+  }
+  if (!o.replayInput.empty() && !world.input().StartReplay(o.replayInput, &error)) {
+    eng::Log::Error(error);
+    return 1;
+  }
+  if (!o.recordInput.empty() && !world.input().StartRecording(o.recordInput, &error)) {
+    eng::Log::Error(error);
+    return 1;
+  }
+
+  game::GameSetup setup;
+  setup.assetsDir = AssetsDir(o);
+  setup.extraResourceRoots.push_back(ZS_GENERATED_DIR);
+  setup.dataDir = o.dataDir.empty() ? eng::PreferenceStore::DefaultDataDir()
+                                    : std::filesystem::path(o.dataDir);
+  setup.level = o.level;
+
+  int status = 0;
+  if (!o.viewMap.empty()) {
+    status = app::RunMapViewer(ctx, setup);
+  } else {
+    // The window (if any) comes first, so a missing display is reported
+    // before the game has touched the save.
+    auto frontEnd = app::CreateFrontEnd(ctx, error);
+    if (!frontEnd) {
+      eng::Log::Error(error);
+      return 1;
+    }
+    if (!game::StartGame(world, setup, error)) {
+      eng::Log::Error(error);
+      return 1;
+    }
+    status = frontEnd->Run(ctx);
+    game::StopGame(world);
+    if (status == 0) status = frontEnd->Finish(ctx);
+  }
+  trace.Detach();
+  return status;
+}

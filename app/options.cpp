@@ -1,0 +1,133 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: zombie-sweep [options]\n"
+         "  --headless              no window and no sound\n"
+         "  --frames N              quit (and save) after N frames\n"
+         "  --seed N                seed of the random generator\n"
+         "  --size WxH              window size in pixels (default 540x960)\n"
+         "  --fullscreen            start in full screen (F11 toggles)\n"
+         "  --run-in-background     keep running while the window is unfocused\n"
+         "  --data-dir DIR          where the save and analytics live\n"
+         "  --assets DIR            the content folder (default: the built-in one)\n"
+         "  --level N               play level N (N >= 1)\n"
+         "  --language NAME         the language of the texts\n"
+         "  --trace-events FILE     write every bus event as a JSON line\n"
+         "  --record-input FILE     write the finger of every frame as JSON lines\n"
+         "  --replay-input FILE     play a recorded finger back\n"
+         "  --dump-world FRAME:FILE write the active entities at that frame as JSON\n"
+         "  --screenshot FILE       render the last frame into a PNG\n"
+         "  --view-map NAME         look round a map (e.g. InitialMaps/Map1)\n"
+         "  --help                  this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view flag = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (flag == "--run-in-background") {
+      o.runInBackground = true;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--frames") {
+      int n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frames takes a whole number >= 0, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (flag == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) {
+        error = "--seed takes a whole number >= 0, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+    } else if (flag == "--size") {
+      if (!value(v)) return std::nullopt;
+      size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+          !ParseNumber(v.substr(x + 1), h) || w < 100 || h < 100 || w > 16384 || h > 16384) {
+        error = "--size takes WxH with each side 100..16384, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (flag == "--level") {
+      int n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 1) {
+        error = "--level takes a level number >= 1, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.level = n;
+    } else if (flag == "--dump-world") {
+      if (!value(v)) return std::nullopt;
+      size_t colon = v.find(':');
+      int frame = 0;
+      if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), frame) ||
+          frame < 0 || colon + 1 >= v.size()) {
+        error = "--dump-world takes FRAME:FILE, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.dumpFrame = frame;
+      o.dumpFile = std::string(v.substr(colon + 1));
+    } else if (flag == "--data-dir" || flag == "--assets" || flag == "--trace-events" ||
+               flag == "--record-input" || flag == "--replay-input" || flag == "--screenshot" ||
+               flag == "--view-map" || flag == "--language") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = std::string(flag) + " needs a non-empty value";
+        return std::nullopt;
+      }
+      std::string s(v);
+      if (flag == "--data-dir") o.dataDir = s;
+      else if (flag == "--assets") o.assetsDir = s;
+      else if (flag == "--trace-events") o.traceEvents = s;
+      else if (flag == "--record-input") o.recordInput = s;
+      else if (flag == "--replay-input") o.replayInput = s;
+      else if (flag == "--screenshot") o.screenshot = s;
+      else if (flag == "--view-map") o.viewMap = s;
+      else o.language = s;
+    } else {
+      error = "unknown option \"" + std::string(flag) + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!o.recordInput.empty() && !o.replayInput.empty() && o.recordInput == o.replayInput) {
+    error = "--record-input and --replay-input name the same file";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of zombie-sweep.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<int> frames;
+  uint64_t seed = 0;
+  int width = 540, height = 960;
+  bool fullscreen = false;
+  bool runInBackground = false;
+  std::string dataDir;  // empty: the default data folder
+  std::string assetsDir;
+  std::optional<int> level;
+  std::string traceEvents;
+  std::string recordInput;
+  std::string replayInput;
+  std::optional<int> dumpFrame;
+  std::string dumpFile;
+  std::string screenshot;
+  std::string viewMap;
+  std::string language;
+  bool help = false;
+};
+
+// Parses argv; on a bad flag or value returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app

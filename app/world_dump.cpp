@@ -1,0 +1,38 @@
+#include "app/world_dump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+
+namespace app {
+
+bool DumpWorld(const eng::World& world, const std::string& path, std::string& error) {
+  nlohmann::ordered_json entities = nlohmann::ordered_json::array();
+  world.ForEachEntity([&](eng::Entity& e) {
+    if (!e.activeInHierarchy() || e.destroyRequested()) return;
+    nlohmann::ordered_json j;
+    j["path"] = e.transform().Path();
+    eng::Vec3 p = e.transform().position();
+    j["position"] = {p.x, p.y, p.z};
+    j["active"] = e.activeSelf();
+    j["scene"] = e.scene() ? e.scene()->name() : "";
+    nlohmann::ordered_json comps = nlohmann::ordered_json::array();
+    for (const auto& c : e.components()) comps.push_back(std::string(c->TypeName()));
+    j["components"] = std::move(comps);
+    entities.push_back(std::move(j));
+  });
+  nlohmann::ordered_json root;
+  root["frame"] = world.time().frameCount;
+  root["time"] = world.time().time;
+  root["entities"] = std::move(entities);
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    error = "cannot write the world dump " + path;
+    return false;
+  }
+  out << root.dump(1) << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace app

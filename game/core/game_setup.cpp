@@ -1,0 +1,68 @@
+#include "game/core/game_setup.h"
+
+#include <cstdlib>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/preference_store.h"
+#include "engine/services/analytics_client.h"
+#include "engine/ui/pointer_router.h"
+#include "game/core/game_global.h"
+#include "game/progress/game_progress.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kFirstScene = "Loading";
+constexpr const char* kGameScene = "Game";
+
+}  // namespace
+
+bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
+  eng::Resources& resources = world.Service<eng::Resources>();
+  std::vector<std::filesystem::path> roots{setup.assetsDir / "Resources"};
+  roots.insert(roots.end(), setup.extraResourceRoots.begin(), setup.extraResourceRoots.end());
+  resources.SetRoots(roots);
+  resources.SetScenesDir(setup.assetsDir / "Scenes");
+  world.SetSceneLoader(
+      [](eng::World& w, eng::Scene& s) { return w.Service<eng::Resources>().LoadSceneInto(w, s); });
+
+  // A run cannot go on without these; say which one is broken before anything
+  // is read from or written to the save.
+  if (auto r = resources.LoadTemplate(GameGlobal::kTemplate); !r) {
+    error = r.error;
+    return false;
+  }
+  for (const char* scene : {kFirstScene, kGameScene}) {
+    if (auto r = resources.LoadSceneTemplate(scene); !r) {
+      error = r.error;
+      return false;
+    }
+  }
+
+  eng::PreferenceStore& store = world.Service<eng::PreferenceStore>();
+  if (!store.Open(setup.dataDir))
+    eng::Log::Error("the data folder " + setup.dataDir.string() +
+                    " cannot be used; progress will not be saved this run");
+
+  eng::AnalyticsClient& analytics = world.Service<eng::AnalyticsClient>();
+  analytics.SetSessionTracking(true);
+  const char* key = std::getenv("ZS_ANALYTICS_KEY");
+  analytics.Initialize(key ? key : "", setup.dataDir);
+
+  eng::InstallPointerRouting(world);
+  if (!world.LoadScene(kFirstScene)) {
+    error = "the scene \"" + std::string(kFirstScene) + "\" could not be loaded";
+    return false;
+  }
+  if (setup.level) GameGlobal::Instance().gameProgress->myProgress.currentLevel = *setup.level;
+  return true;
+}
+
+void StopGame(eng::World& world) {
+  world.NotifyQuit();
+  if (auto* analytics = world.FindService<eng::AnalyticsClient>()) analytics->Shutdown();
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// Goal: the long-lived goal entity. It follows the current map's goal marker
+// and ends the stage when the player reaches it: "PlayerOnGoal" at once,
+// "PlayerOnGoalEnd" after its celebration. On a boss map it opens only once
+// every enemy is dead.
+#include <string>
+
+#include "engine/assets/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+class Animator;
+class AudioSource;
+}
+
+namespace game {
+
+class Goal : public eng::Component {
+  ENG_COMPONENT(Goal)
+
+ public:
+  eng::Ref<eng::Entity> fireworks;
+  float timeOfAnim = 2;
+  bool celebrating = false;  // the animator's "Goal" parameter until animators exist
+
+  void Awake() override;
+  void Relocate(const std::string& v);
+  void PlayerOnGoal();
+  void ToNextStage();
+  void ForDebug(eng::Entity& tt);
+
+  static void Reflect(eng::Fields<Goal>& f);
+
+ private:
+  void SetGoalAnimation(bool on);
+};
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/levels/map_locator.h"
+
+ENG_REGISTER_COMPONENT(game::MapLocator)

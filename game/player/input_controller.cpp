@@ -1,0 +1,68 @@
+#include "game/player/input_controller.h"
+
+#include "engine/core/world.h"
+#include "engine/platform/json_record.h"
+#include "game/core/event_manager.h"
+#include "game/core/event_names.h"
+
+namespace game {
+
+void InputController::Update() {
+  eng::Input& input = world().input();
+  if (input.touchCount() == 0) {
+    if (panning) {
+      panning = false;
+      EndSwipe();
+      touchPosition = {};
+      initialTouchPosition = {};
+    }
+    if (touching) {
+      touching = false;
+      Touching(false);
+    }
+    return;
+  }
+  const eng::Vec2 p = input.GetTouch(0).position;
+  if (!touching) {
+    initialTouchPosition = p;
+    touching = true;
+    Touching(true);
+    return;
+  }
+  touchPosition = p;
+  if (panning) {
+    eng::Vec2 offset = touchPosition - initialTouchPosition;
+    if (offset.sqrMagnitude() < kPanDeadZone) offset = {};
+    EventManager::instance().InvokeEvent(ev::kPanning, eng::ToJson(offset));
+  } else if ((p - initialTouchPosition).sqrMagnitude() > treshold) {
+    panning = true;
+    StartSwipe();
+  }
+}
+
+void InputController::Touching(bool v) {
+  EventManager::instance().InvokeEvent(v ? ev::kTouching : ev::kEndTouching);
+}
+
+void InputController::StartSwipe() {
+  EventManager::instance().InvokeEvent(ev::kInitSwipe, eng::ToJson(initialTouchPosition));
+}
+
+void InputController::EndSwipe() {
+  EventManager::instance().InvokeEvent(ev::kEndSwipe, eng::ToJson(touchPosition));
+}
+
+void InputController::Touch(bool v) {
+  EventManager::instance().InvokeEvent(v ? ev::kInitTouch : ev::kEndTouch);
+}
+
+void InputController::Reflect(eng::Fields<InputController>& f) {
+  f.Field("treshold", &InputController::treshold);
+}
+
+}  // namespace game
+
+ENG_REGISTER_COMPONENT(game::InputController)
+ENG_REGISTER_METHOD(game::InputController, Touch)
+ENG_REGISTER_METHOD(game::InputController, TouchDown)
+ENG_REGISTER_METHOD(game::InputController, TouchUp)

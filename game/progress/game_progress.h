@@ -1,0 +1,60 @@
+#pragma once
+// GameProgress: everything the game remembers between runs — the progress
+// record and the four settings flags — plus three run-time weapon values. It
+// reads the preference store when the global entity is created and writes it
+// back whenever the application loses focus, pauses or quits. Other
+// components reach the record through GameGlobal::Instance().gameProgress and
+// never keep it, since a reload on resume may replace it.
+//
+// Bad saves never crash or silently reset the game: a save that cannot be
+// read is set aside by the store and the game goes on from the backup, or
+// from the first-run record.
+#include <string_view>
+
+#include "engine/assets/reflect.h"
+#include "engine/core/component.h"
+#include "game/progress/dto_game_progress.h"
+
+namespace game {
+
+class GameProgress : public eng::Component {
+  ENG_COMPONENT(GameProgress)
+
+ public:
+  static constexpr const char* kProgressKey = "progress";
+
+  DTOGameProgress myProgress;
+  bool dataLoaded = false;
+  int disableAdds = 0;
+  int useVibration = 1;
+  int useSound = 1;
+  int useControll = 1;
+  float bullets = 250;     // ammunition of the second weapon, not stored
+  int secondWeapon = 4;    // index of the second weapon carried, not stored
+  int currentWeapon = 1;   // 1 while the second weapon is active, not stored
+
+  void Awake() override;
+  void CreateDefaultDTO();
+  // Reads, decodes and normalises the stored record. False when the stored
+  // text was unusable (the record in memory is then left as it was).
+  bool GetDataPlayerPref();
+  void SetDataPlayerPref();
+  void SetData();
+
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // A stored selection is kept as stored even when out of range; every use of
+  // one as an index goes through here: 0 (with an error line) when outside
+  // [0, size).
+  static int SafeIndex(int value, int size, std::string_view what);
+
+  static void Reflect(eng::Fields<GameProgress>& f);
+
+ private:
+  void ReadFlags();
+  void Resume();
+};
+
+}  // namespace game

@@ -1,0 +1,162 @@
+#include "game/progress/game_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "game/core/game_global.h"
+#include "game/progress/progress_stream.h"
+#include "tests/support/game_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::GameRun;
+
+GameProgress& Progress() { return *GameGlobal::Instance().gameProgress; }
+
+nlohmann::json ReadPrefs(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "prefs.json");
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::string PrefsWith(const DTOGameProgress& p, int vibration = 1) {
+  nlohmann::ordered_json j;
+  j["progress"] = EncodeProgress(p);
+  j["useVibration"] = vibration;
+  j["useSound"] = 1;
+  j["useControll"] = 1;
+  j["disableAdds"] = 0;
+  return j.dump();
+}
+
+std::vector<std::filesystem::path> BadFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".bad-") != std::string::npos) out.push_back(e.path());
+  return out;
+}
+
+TEST(GameProgressTest, FirstRunMakesTheDefaultRecordAndFlags) {
+  GameRun run;
+  ASSERT_TRUE(run.started()) << run.startError();
+  GameProgress& p = Progress();
+  EXPECT_TRUE(p.dataLoaded);
+  EXPECT_EQ(p.myProgress, DTOGameProgress::FirstRun());
+  EXPECT_EQ(p.myProgress.skins.size(), 12u);
+  EXPECT_EQ((std::vector<int>{p.useVibration, p.useSound, p.useControll, p.disableAdds}),
+            (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST(GameProgressTest, QuittingWritesTheRecordInMemory) {
+  GameRun run;
+  ASSERT_TRUE(run.started());
+  Progress().myProgress.currency1 = 321;
+  Progress().myProgress.currentLevel = 7;
+  Progress().useSound = 0;
+  run.Quit();
+  nlohmann::json prefs = ReadPrefs(run.dataDir());
+  ASSERT_TRUE(prefs.is_object());
+  ProgressReadResult stored = DecodeProgress(prefs["progress"].get<std::string>());
+  ASSERT_TRUE(stored.ok()) << stored.error;
+  EXPECT_EQ(*stored.progress, Progress().myProgress);
+  EXPECT_EQ(prefs["useSound"], 0);
+}
+
+TEST(GameProgressTest, AStoredRecordWithEightSkinsComesBackWithTwelve) {
+  struct Case {
+    int storedSkin, loadedSkin;
+  };
+  for (Case c : {Case{9, 9}, Case{11, 11}, Case{12, 0}}) {
+    DTOGameProgress old = DTOGameProgress::FirstRun();
+    old.skins.assign(8, 1);
+    old.skins[0] = 0;  // index 0 is always owned again
+    old.currentSkin = c.storedSkin;
+    GameRun run(PrefsWith(old));
+    ASSERT_TRUE(run.started());
+    const DTOGameProgress& p = Progress().myProgress;
+    ASSERT_EQ(p.skins.size(), 12u);
+    EXPECT_EQ(p.skins[0], 1);
+    EXPECT_EQ(p.skins[7], 1);
+    EXPECT_EQ(p.skins[8], 0);
+    EXPECT_EQ(p.currentSkin, c.loadedSkin) << "stored " << c.storedSkin;
+  }
+}
+
+TEST(GameProgressTest, LosingAndRegainingFocusKeepsTheRecordAndSavesAllKeys) {
+  GameRun run;
+  ASSERT_TRUE(run.started());
+  Progress().myProgress.currency1 = 55;
+  const DTOGameProgress before = Progress().myProgress;
+  run.world().NotifyFocus(false);
+  nlohmann::json prefs = ReadPrefs(run.dataDir());
+  for (const char* key : {"progress", "useVibration", "useSound", "useControll", "disableAdds"})
+    EXPECT_TRUE(prefs.contains(key)) << key;
+  run.world().NotifyFocus(true);
+  EXPECT_EQ(Progress().myProgress, before);
+  run.world().NotifyPause(true);
+  run.world().NotifyPause(false);
+  EXPECT_EQ(Progress().myProgress, before);
+}
+
+TEST(GameProgressTest, AnUnreadableSaveIsKeptAsideAndTheGameGoesOn) {
+  struct Case {
+    const char* what;
+    std::string prefs;
+  };
+  const Case cases[] = {
+      {"not JSON", "{ this is not json"},
+      {"progress not Base64", R"({"progress":"***","useVibration":0})"},
+      {"progress not a record", R"({"progress":"AAECAwQ=","useVibration":0})"},
+  };
+  for (const Case& c : cases) {
+    eng::LogCapture log;
+    GameRun run(c.prefs);
+    ASSERT_TRUE(run.started()) << c.what;
+    EXPECT_EQ(Progress().myProgress, DTOGameProgress::FirstRun()) << c.what;
+    EXPECT_EQ(Progress().useVibration, 1) << c.what << ": flags come from the defaults";
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1u) << c.what;
+    auto bad = BadFiles(run.dataDir());
+    ASSERT_EQ(bad.size(), 1u) << c.what;
+    std::ifstream kept(bad[0]);
+    std::string content((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(content, c.prefs) << c.what << ": the bad file is kept as it was";
+  }
+}
+
+TEST(GameProgressTest, ABadSaveFallsBackToTheBackup) {
+  DTOGameProgress good = DTOGameProgress::FirstRun();
+  good.currentLevel = 4;
+  good.currency1 = 99;
+  eng::LogCapture log;
+  GameRun run(std::string(R"({"progress":"not base64!","useVibration":1})"), std::nullopt, 1,
+              PrefsWith(good, 0));
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(Progress().myProgress, good);
+  EXPECT_EQ(Progress().useVibration, 0) << "the flags come from the backup too";
+  EXPECT_EQ(BadFiles(run.dataDir()).size(), 1u);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "progress"));
+}
+
+TEST(GameProgressTest, OutOfRangeSelectionsWithRightLengthsAreKeptAsStored) {
+  DTOGameProgress odd = DTOGameProgress::FirstRun();
+  odd.currentSkin = 30;
+  odd.currentBiome = 17;
+  odd.currentLevel = -2;
+  GameRun run(PrefsWith(odd));
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(Progress().myProgress, odd);
+}
+
+TEST(GameProgressTest, SafeIndexFallsBackToZeroWithAnError) {
+  eng::LogCapture log;
+  EXPECT_EQ(GameProgress::SafeIndex(3, 6, "currentPet"), 3);
+  EXPECT_EQ(GameProgress::SafeIndex(6, 6, "currentPet"), 0);
+  EXPECT_EQ(GameProgress::SafeIndex(-1, 6, "currentPet"), 0);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 2u);
+}
+
+}  // namespace
+}  // namespace game

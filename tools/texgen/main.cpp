@@ -1,0 +1,132 @@
+// texgen: writes the biome textures (a ground and a block-face texture per
+// biome) into the generated resource folder at build time. Each biome has its
+// own palette and pattern so the biomes read apart at a glance.
+//
+//   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kSize = 128;
+
+struct Rgb {
+  float r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// Hash-based value noise, tiling over the texture.
+float Hash(int x, int y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+float Noise(float x, float y, int period, uint32_t seed) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - x0, fy = y - y0;
+  auto at = [&](int ix, int iy) {
+    return Hash(((ix % period) + period) % period, ((iy % period) + period) % period, seed);
+  };
+  float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+  float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+  return a + (b - a) * sy;
+}
+
+float Fbm(int px, int py, uint32_t seed) {
+  float v = 0, amp = 0.5f;
+  int period = 4;
+  for (int o = 0; o < 4; ++o) {
+    float scale = static_cast<float>(period) / kSize;
+    v += amp * Noise(px * scale, py * scale, period, seed + static_cast<uint32_t>(o) * 17u);
+    amp *= 0.5f;
+    period *= 2;
+  }
+  return v;
+}
+
+struct Biome {
+  const char* name;
+  Rgb groundDark, groundLight;
+  Rgb faceDark, faceLight;
+  uint32_t seed;
+};
+
+bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& rgb) {
+  return stbi_write_png(path.string().c_str(), kSize, kSize, 3, rgb.data(), kSize * 3) != 0;
+}
+
+void Put(std::vector<uint8_t>& img, int x, int y, Rgb c) {
+  auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255)); };
+  size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 3;
+  img[i] = q(c.r);
+  img[i + 1] = q(c.g);
+  img[i + 2] = q(c.b);
+}
+
+std::vector<uint8_t> Ground(const Biome& b) {
+  std::vector<uint8_t> img(kSize * kSize * 3);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) Put(img, x, y, Mix(b.groundDark, b.groundLight, Fbm(x, y, b.seed)));
+  return img;
+}
+
+// Block faces: rows of bricks with mortar, tinted by noise.
+std::vector<uint8_t> Face(const Biome& b) {
+  std::vector<uint8_t> img(kSize * kSize * 3);
+  const int brickH = 16, brickW = 32;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      int row = y / brickH;
+      int xs = (x + (row % 2) * brickW / 2) % kSize;
+      bool mortar = (y % brickH) < 2 || (xs % brickW) < 2;
+      float n = Fbm(x, y, b.seed + 99u);
+      Rgb c = mortar ? Mix(b.faceDark, Rgb{0, 0, 0}, 0.35f) : Mix(b.faceDark, b.faceLight, n);
+      Put(img, x, y, c);
+    }
+  return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: zs_texgen OUT_DIR\n");
+    return 2;
+  }
+  const Biome biomes[] = {
+      {"Meadow", {0.20f, 0.45f, 0.16f}, {0.42f, 0.70f, 0.28f}, {0.45f, 0.36f, 0.28f}, {0.62f, 0.52f, 0.40f}, 11u},
+      {"Desert", {0.76f, 0.60f, 0.34f}, {0.93f, 0.82f, 0.55f}, {0.70f, 0.45f, 0.25f}, {0.86f, 0.62f, 0.38f}, 23u},
+      {"Snow", {0.80f, 0.86f, 0.93f}, {0.97f, 0.98f, 1.00f}, {0.40f, 0.50f, 0.62f}, {0.58f, 0.68f, 0.80f}, 37u},
+      {"Lava", {0.16f, 0.10f, 0.09f}, {0.36f, 0.18f, 0.12f}, {0.55f, 0.12f, 0.05f}, {0.95f, 0.42f, 0.08f}, 41u},
+  };
+  std::filesystem::path dir = std::filesystem::path(argv[1]) / "Textures" / "Biomes";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "zs_texgen: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  for (const Biome& b : biomes) {
+    if (!Write(dir / (std::string(b.name) + "Ground.png"), Ground(b)) ||
+        !Write(dir / (std::string(b.name) + "Face.png"), Face(b))) {
+      std::fprintf(stderr, "zs_texgen: cannot write the %s textures into %s\n", b.name, dir.string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
