@@ -60,10 +60,11 @@ void LayoutGroup::LayoutNow() {
   SetLayoutVertical();
 }
 
-float LayoutGroup::ChildSize(const RectTransform& child, int axis) {
+float LayoutGroup::ChildSize(const RectTransform& child, int axis, bool controlled) {
+  if (!controlled) return Axis(child.rect().size(), axis);
   if (const auto* group = child.GetComponent<LayoutGroup>(); group && group->enabled())
     return axis == 0 ? group->preferredWidth() : group->preferredHeight();
-  return Axis(child.rect().size(), axis);
+  return 0;
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
@@ -114,9 +115,10 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   const bool alongOtherAxis = isVertical ^ (axis == 1);
+  const bool control = axis == 0 ? childControlWidth : childControlHeight;
   float total = 0;
   for (const RectTransform* child : rectChildren_) {
-    const float size = ChildSize(*child, axis);
+    const float size = ChildSize(*child, axis, control);
     total = alongOtherAxis ? std::max(total, size) : total + size;
   }
   if (!alongOtherAxis && !rectChildren_.empty())
@@ -136,7 +138,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   if (alongOtherAxis) {
     const float inner = size - pad;
     for (RectTransform* child : rectChildren_) {
-      const float own = ChildSize(*child, axis);
+      const float own = ChildSize(*child, axis, control);
       const float childSize = control ? (expand ? inner : std::min(own, inner)) : own;
       const float pos = start + (inner - childSize) * alignment;
       if (control)
@@ -159,7 +161,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     pos = GetStartOffset(axis, preferred_[axis] - pad);
   }
   for (RectTransform* child : rectChildren_) {
-    const float own = ChildSize(*child, axis);
+    const float own = ChildSize(*child, axis, control);
     if (control) {
       SetChildAlongAxis(*child, axis, pos, own + extraEach);
       pos += own + extraEach + spacing;

@@ -6,9 +6,11 @@
 // after every frame's updates, so children added or shown appear in place;
 // the steps stay public for components that want a layout at once.
 //
-// A child's own size is its current rectangle (or, for a child that is a
-// layout group itself, what it measured). Placed children get their anchors
-// and pivot-relative position set from the group's top-left corner.
+// On an axis whose child sizes the group does not control, a child keeps its
+// current size. On a controlled axis a child asks for nothing of its own (a
+// child that is a layout group asks for what it measured), so the room is
+// shared out and laying out twice gives the same result. Placed children get
+// their anchors and position set from the group's top-left corner.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -48,8 +50,8 @@ class LayoutGroup : public Component {
   void LateUpdate() override { LayoutNow(); }
 
  protected:
-  // Size of a child as layouts see it on one axis (0 = x, 1 = y).
-  static float ChildSize(const RectTransform& child, int axis);
+  // Size a child asks for on one axis (0 = x, 1 = y).
+  static float ChildSize(const RectTransform& child, int axis, bool controlled);
   // Places a child: `pos` from the group's left (axis 0) or top (axis 1)
   // edge, `size` along that axis.
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
