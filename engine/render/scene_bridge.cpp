@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_batches.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
@@ -64,6 +65,7 @@ void BuildRenderList(World& world, int width, int height, RenderList& list) {
   const RenderSettings* settings = world.FindService<RenderSettings>();
   list.shadowDistance = settings ? settings->shadowDistance : RenderSettings{}.shadowDistance;
   FillItems(world, list.items);
+  CollectParticleBatches(world, list.particles);
   BuildCanvasDrawList(world, list.canvas);
 }
 

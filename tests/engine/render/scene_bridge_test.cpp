@@ -7,6 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
@@ -181,6 +182,19 @@ TEST_F(SceneBridgeTest, ScreenHelpersRoundTripThroughTheScreenSize) {
   const Vec3 vp = cam.WorldToViewportPoint(p);
   EXPECT_NEAR(vp.x, ndc.x * 0.5f + 0.5f, 1e-4f);
   EXPECT_NEAR(vp.y, ndc.y * 0.5f + 0.5f, 1e-4f);
+}
+
+TEST_F(SceneBridgeTest, LiveParticlesJoinTheFrame) {
+  Entity& sparks = world.CreateEntity("Sparks");
+  ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
+  system.Emit(5);
+  Build();
+  ASSERT_EQ(list.particles.size(), 1u);
+  EXPECT_EQ(list.particles[0].particles.size(), 5u);
+
+  // Refilling keeps nothing of the previous frame.
+  system.Clear();
+  EXPECT_TRUE(Build().particles.empty());
 }
 
 class RenderTemplateTest : public ::testing::Test {
