@@ -23,7 +23,9 @@ struct RenderCamera {
   float nearClip = 0.3f;     // units
   float farClip = 1000;      // units
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
-  int viewportWidth = 540;   // pixels; the backend uses its own size when 0
+  // The size the frame is meant for, in pixels (the window's). The backend
+  // draws at the size passed to Render; this is for callers mapping points.
+  int viewportWidth = 540;
   int viewportHeight = 960;
 };
 

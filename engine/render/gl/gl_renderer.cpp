@@ -72,6 +72,16 @@ int ModeOf(ShaderKind kind) {
 struct GlRenderer::Visible {
   const DrawItem* item;
   uint32_t order;  // transparency and shader kind, drawn in this order
+  float radius;    // of the world bounding sphere
+  float depth;     // of its centre along the camera's view
+};
+
+// Consecutive visible items sharing mesh and material: one draw call.
+struct GlRenderer::Run {
+  size_t start, end;
+  bool transparent;
+  float radius;  // largest member's
+  float depth;   // farthest member's
 };
 
 GlRenderer::GlRenderer() = default;
@@ -218,7 +228,7 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     glm::vec3 c;
     float r;
     WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
-    if (frustum.Overlaps(c, r)) visible_.push_back({&item, 0});
+    if (frustum.Overlaps(c, r)) visible_.push_back({&item, 0, r, 0});
   }
   shadowMap_->BeginPass();
   if (visible_.empty()) return;
@@ -259,6 +269,8 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
 void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
                            const float* lightViewProjPtr, bool shadows) {
   const Frustum frustum(glm::make_mat4(viewProjPtr));
+  const glm::vec3 eye = gl::ToGlm(list.camera.position);
+  const glm::vec3 forward = gl::ToGlm(list.camera.rotation) * glm::vec3(0, 0, 1);
   visible_.clear();
   for (const DrawItem& item : list.items) {
     if (!item.mesh || !item.material || item.mesh->indices.empty()) continue;
@@ -271,7 +283,7 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
     }
     const uint32_t order = (IsTransparent(*item.material) ? 16u : 0u) +
                            static_cast<uint32_t>(item.material->shader);
-    visible_.push_back({&item, order});
+    visible_.push_back({&item, order, r, glm::dot(c - eye, forward)});
   }
   if (visible_.empty()) return;
   // Sorting by (order, material, mesh) makes each pair one contiguous run.
@@ -307,6 +319,28 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
   const GLint uMode = p.Uniform("uMode"), uColor = p.Uniform("uColor"),
               uUvTransform = p.Uniform("uUvTransform"), uTextured = p.Uniform("uTextured");
 
+  runs_.clear();
+  for (size_t start = 0; start < visible_.size();) {
+    const DrawItem& first = *visible_[start].item;
+    Run run{start, start, IsTransparent(*first.material), 0, -1e30f};
+    while (run.end < visible_.size() && visible_[run.end].item->mesh == first.mesh &&
+           visible_[run.end].item->material == first.material) {
+      run.radius = std::max(run.radius, visible_[run.end].radius);
+      run.depth = std::max(run.depth, visible_[run.end].depth);
+      ++run.end;
+    }
+    runs_.push_back(run);
+    start = run.end;
+  }
+  // Opaque: small things first, so the ground drawn last loses its hidden
+  // pixels to the depth test before they are shaded (software rasterisers are
+  // bound by shading). Transparent: far to near, after all opaque runs.
+  std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.transparent) return a.depth > b.depth;
+    return a.radius < b.radius;
+  });
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -314,21 +348,17 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
   glFrontFace(GL_CCW);
   bool blending = false;
   const Material* bound = nullptr;
-  for (size_t start = 0; start < visible_.size();) {
-    const DrawItem& first = *visible_[start].item;
-    size_t end = start;
-    while (end < visible_.size() && visible_[end].item->mesh == first.mesh &&
-           visible_[end].item->material == first.material)
-      ++end;
+  for (const Run& run : runs_) {
+    const DrawItem& first = *visible_[run.start].item;
     const Material& m = *first.material;
+    if (run.transparent && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
     if (&m != bound) {
       bound = &m;
-      if (IsTransparent(m) && !blending) {
-        blending = true;
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      }
       glUniform1i(uMode, ModeOf(m.shader));
       glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
       glUniform4f(uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
@@ -350,13 +380,12 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
       }
     }
     const gl::GlMesh& gm = meshes_->Get(*first.mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
-    const auto count = static_cast<GLsizei>(end - start);
+    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * 64);
+    const auto count = static_cast<GLsizei>(run.end - run.start);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.sceneDrawCalls;
     stats_.instances += count;
     stats_.triangles += static_cast<int64_t>(gm.indexCount / 3) * count;
-    start = end;
   }
   if (blending) {
     glDisable(GL_BLEND);

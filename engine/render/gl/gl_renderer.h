@@ -69,6 +69,7 @@ class GlRenderer {
 
  private:
   struct Visible;
+  struct Run;
   void ShadowPass(const RenderList& list, const float* lightViewProj);
   void ScenePass(const RenderList& list, const float* viewProj, const float* lightViewProj,
                  bool shadows);
@@ -93,6 +94,7 @@ class GlRenderer {
 
   // Reused every frame so a steady scene allocates nothing.
   std::vector<Visible> visible_;
+  std::vector<Run> runs_;
   std::vector<float> instanceData_;  // 16 floats per instance
 };
 
