@@ -185,7 +185,12 @@ LoadResult<void> Resources::LoadAsset(std::type_index kindType, std::string_view
     return Answer(key, cycle);
   } else if (auto file = FindFile(name, kind->extensions)) {
     loading_.push_back(key);
-    entry.value = kind->load(*this, std::string(name), *file, entry.error);
+    {
+      // What the loader itself loads (a material's textures) is part of this
+      // answer; its failures reach the log through this one's message.
+      NestedLoad quiet(*this);
+      entry.value = kind->load(*this, std::string(name), *file, entry.error);
+    }
     loading_.pop_back();
     if (entry.value) entry.error.clear();
     else if (entry.error.empty()) entry.error = file->string() + ": cannot be loaded";

@@ -1,6 +1,7 @@
 #include "engine/assets/validate.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,11 @@ const AssetKind* KindOf(const fs::path& file, const Json* doc) {
 }  // namespace
 
 bool ValidateAllAssets(const fs::path& assetsDir, std::vector<std::string>& errors) {
+  return ValidateAllAssets(assetsDir, {}, errors);
+}
+
+bool ValidateAllAssets(const fs::path& assetsDir, const std::vector<fs::path>& extraRoots,
+                       std::vector<std::string>& errors) {
   const size_t before = errors.size();
   if (World::Current()) {
     errors.push_back("ValidateAllAssets: another World is alive; it needs a scratch World of its own");
@@ -57,15 +63,22 @@ bool ValidateAllAssets(const fs::path& assetsDir, std::vector<std::string>& erro
   {
     World world;
     Resources& res = world.Service<Resources>();
-    const fs::path resources = assetsDir / "Resources";
-    res.SetRoots({resources});
+    std::vector<fs::path> roots = {assetsDir / "Resources"};
+    roots.insert(roots.end(), extraRoots.begin(), extraRoots.end());
+    res.SetRoots(roots);
     res.SetScenesDir(assetsDir / "Scenes");
     auto note = [&](const std::string& error) {
-      if (!error.empty()) errors.push_back(error);
+      if (!error.empty() && std::find(errors.begin(), errors.end(), error) == errors.end())
+        errors.push_back(error);
     };
-    for (const fs::path& file : FilesUnder(resources, true)) {
-      fs::path rel = fs::relative(file, resources);
+    std::vector<std::pair<fs::path, fs::path>> files;  // (root, file)
+    for (const fs::path& root : roots)
+      for (const fs::path& file : FilesUnder(root, true)) files.emplace_back(root, file);
+    std::set<std::string> seen;  // a name shadowed by an earlier root is read once
+    for (const auto& [root, file] : files) {
+      fs::path rel = fs::relative(file, root);
       const std::string name = (rel.parent_path() / rel.stem()).generic_string();
+      if (!seen.insert(file.extension().string() + ":" + name).second) continue;
       if (file.extension() == ".json") {
         Json doc;
         std::string error;

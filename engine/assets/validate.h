@@ -12,5 +12,10 @@ namespace eng {
 // `assetsDir` holds Resources/ and Scenes/. Needs no other World alive (it
 // makes its own). Returns true when `errors` stayed empty.
 bool ValidateAllAssets(const std::filesystem::path& assetsDir, std::vector<std::string>& errors);
+// The same with further resource roots searched after assets/Resources (the
+// build's generated content); their files are checked too.
+bool ValidateAllAssets(const std::filesystem::path& assetsDir,
+                       const std::vector<std::filesystem::path>& extraRoots,
+                       std::vector<std::string>& errors);
 
 }  // namespace eng

@@ -11,7 +11,11 @@ namespace {
 
 TEST(AssetsLoad, EveryShippedAssetReads) {
   std::vector<std::string> errors;
+#ifdef ZS_GENERATED_DIR
+  const bool ok = eng::ValidateAllAssets(ZS_ASSETS_DIR, {ZS_GENERATED_DIR}, errors);
+#else
   const bool ok = eng::ValidateAllAssets(ZS_ASSETS_DIR, errors);
+#endif
   std::string listing;
   for (const std::string& e : errors) listing += "\n  " + e;
   EXPECT_TRUE(ok) << errors.size() << " broken asset(s):" << listing;

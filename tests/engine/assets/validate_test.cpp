@@ -30,5 +30,17 @@ TEST(ValidateAllAssets, ListsEveryBrokenFileAndPassesGoodOnes) {
   EXPECT_EQ(errors[3], badScene + ": Gone: template \"@Props/Gone\": no template \"Props/Gone\" in the resource folders");
 }
 
+TEST(ValidateAllAssets, ReadsLaterRootsTooAndLetsTheFirstRootShadowThem) {
+  AssetDir dir, generated;
+  dir.Write("Props/Crate.json", R"({"children": [{"template": "@Props/Made"}]})");
+  generated.Write("Props/Made.json", R"({"name": "Made"})");
+  generated.Write("Props/Crate.json", R"({"components": [{"type": "Nope"}]})");  // shadowed
+  std::vector<std::string> errors;
+  EXPECT_TRUE(ValidateAllAssets(dir.root(), {generated.resources()}, errors));
+  const std::string broken = generated.Write("Props/Broken.json", R"({"layer": -1})");
+  EXPECT_FALSE(ValidateAllAssets(dir.root(), {generated.resources()}, errors));
+  EXPECT_EQ(errors, (std::vector<std::string>{broken + ": Broken: layer: must be 0..31"}));
+}
+
 }  // namespace
 }  // namespace eng::testing
