@@ -1,0 +1,129 @@
+#include "engine/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace eng {
+namespace {
+
+// A clip of `seconds` at 100 Hz whose every sample is `value`.
+std::shared_ptr<AudioClip> Constant(float seconds, float value, int channels = 1) {
+  const size_t frames = static_cast<size_t>(seconds * 100 + 0.5f);
+  return std::make_shared<AudioClip>("tone", channels, 100,
+                                     std::vector<float>(frames * channels, value));
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  AudioSource& Source(std::shared_ptr<AudioClip> clip) {
+    auto& s = world.CreateEntity("Speaker").AddComponent<AudioSource>();
+    s.clip = std::move(clip);
+    return s;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world.Tick(1.0f / 60);
+  }
+  // What the device would get next: `frames` stereo frames at 100 Hz.
+  std::vector<float> Mix(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    world.Service<AudioSystem>().bus()->MixInto(out.data(), frames, 2, 100);
+    return out;
+  }
+  World world;
+};
+
+TEST_F(AudioSourceTest, NonLoopingSourceStopsAtTheEndAndLoopingOneWraps) {
+  AudioSource& once = Source(Constant(0.5f, 0.1f));
+  AudioSource& looped = Source(Constant(0.5f, 0.1f));
+  looped.loop = true;
+  once.Play();
+  looped.Play();
+  Run(15);
+  EXPECT_TRUE(once.isPlaying());
+  EXPECT_NEAR(once.time(), 0.25f, 1e-4f);
+  Run(16);
+  EXPECT_FALSE(once.isPlaying());
+  EXPECT_EQ(once.time(), 0);
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_NEAR(looped.time(), 31.0f / 60 - 0.5f, 1e-4f);
+
+  // Pause holds the time; the clock is real time, so a paused game goes on.
+  looped.Pause();
+  const float held = looped.time();
+  Run(10);
+  EXPECT_FALSE(looped.isPlaying());
+  EXPECT_EQ(looped.time(), held);
+  looped.UnPause();
+  world.time().timeScale = 0;
+  Run(6);
+  EXPECT_NEAR(looped.time(), held + 0.1f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeOneShotsAndDisabledSources) {
+  auto clip = Constant(1, 0.1f);
+  Entity& e = world.CreateEntity("Speaker");
+  e.SetActive(false);
+  auto& s = e.AddComponent<AudioSource>();
+  s.clip = clip;
+  s.PlayOneShot(clip);  // inactive: refused with a warning
+  {
+    LogCapture log;
+    s.Play();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "disabled audio source"));
+  }
+  EXPECT_FALSE(s.isPlaying());
+  e.SetActive(true);  // playOnAwake
+  EXPECT_TRUE(s.isPlaying());
+
+  s.PlayOneShot(Constant(0.1f, 0.5f), 0.5f);
+  s.Stop();  // one-shots ignore Stop
+  EXPECT_EQ(s.oneShotCount(), 1u);
+  Run(7);
+  EXPECT_EQ(s.oneShotCount(), 0u);
+  s.Play();
+  e.SetActive(false);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioSourceTest, MixedOutputCarriesVolumeGroupsAndMaster) {
+  AudioMixerConfig config;
+  config.groups = {{"Master", "", 0}, {"Music", "", -6.0206f}};
+  config.exposed = {{"Volume", "Master"}};
+  ASSERT_TRUE(world.Service<AudioMixer>().Configure(config, nullptr));
+  AudioSource& music = Source(Constant(0.2f, 0.8f));
+  music.outputAudioMixerGroup = "Music";
+  music.volume = 0.5f;
+  music.Play();
+  Run(1);
+  // Mono reaches both sides: 0.8 x 0.5 volume x 0.5 group.
+  std::vector<float> out = Mix(4);
+  for (float v : out) EXPECT_NEAR(v, 0.2f, 1e-4f);
+
+  // The 20-frame clip runs out inside a buffer (the voice began 1/60 s in,
+  // 4 frames are gone): the rest stays silent.
+  out = Mix(30);
+  EXPECT_NEAR(out[2 * 13], 0.2f, 1e-4f);
+  EXPECT_EQ(out[2 * 16], 0.0f);
+  EXPECT_EQ(out[2 * 29 + 1], 0.0f);
+
+  music.Play();
+  world.Service<AudioMixer>().SetFloat("Volume", -80);
+  Run(1);
+  for (float v : Mix(4)) EXPECT_EQ(v, 0.0f);
+  EXPECT_TRUE(music.isPlaying());  // muted, not stopped
+
+  // A stopped source leaves the bus.
+  music.Stop();
+  Run(1);
+  EXPECT_EQ(world.Service<AudioSystem>().bus()->publishedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace eng
