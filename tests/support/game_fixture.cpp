@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/platform/screen.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_setup.h"
 
@@ -56,6 +57,7 @@ GameRun::GameRun(std::optional<std::string> prefsJson, std::optional<int> level,
   if (prefsJson) std::ofstream(data_.path() / "prefs.json") << *prefsJson;
   if (backupJson) std::ofstream(data_.path() / "prefs.json.bak") << *backupJson;
   world_.emplace(seed);
+  world_->Service<eng::Screen>().SetSize(kWidth, kHeight);
   events_.emplace();
   game::GameSetup setup;
   setup.assetsDir = ZS_ASSETS_DIR;

@@ -52,6 +52,7 @@ class EventRecorder {
 class GameRun {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr int kWidth = 540, kHeight = 960;  // the default window
 
   // Starts the game; `prefsJson`, when given, is written as the stored
   // prefs.json first.
