@@ -42,7 +42,8 @@ std::vector<Entity*> InstantiateTemplate(const Template& t, Transform* parent, b
   for (size_t i = 0; i < t.nodes.size(); ++i)
     for (size_t k = 0; k < t.nodes[i].components.size(); ++k) {
       const TemplateComponent& c = t.nodes[i].components[k];
-      if (c.apply) c.apply(*components[i][k], InstanceContext{&made, c.base});
+      for (const FieldLayer& layer : c.layers)
+        if (layer.apply) layer.apply(*components[i][k], InstanceContext{&made, layer.base});
     }
   world->EndConstruction();
   return roots;

@@ -16,10 +16,18 @@ namespace eng {
 class Entity;
 class Transform;
 
+// Field setters read from one file; `base` is the node offset of that file's
+// entities within the copy (non-zero for a nested template's own fields).
+struct FieldLayer {
+  Setter<Component> apply;
+  int base = 0;
+};
+
 struct TemplateComponent {
   const ComponentType* type = nullptr;
-  Setter<Component> apply;
-  int base = 0;  // node offset of the file these fields were read in
+  // Applied in order: the component's own template first, then the fields an
+  // instance of that template overrides.
+  std::vector<FieldLayer> layers;
 };
 
 struct TemplateNode {

@@ -49,7 +49,7 @@ class Reader final : public NodeTree {
       ctx.SetEntityPath(paths_[static_cast<size_t>(p.node)]);
       TemplateComponent& c = t_.nodes[static_cast<size_t>(p.node)].components[p.index];
       ctx.Push(c.type->name);
-      if (!c.type->read(*p.json, ctx, c.apply)) {
+      if (!c.type->read(*p.json, ctx, c.layers[p.layer].apply)) {
         error_ = ctx.error();
         return Failed();
       }
@@ -82,7 +82,8 @@ class Reader final : public NodeTree {
   struct Pending {
     int node;
     const Json* json;
-    size_t index;
+    size_t index;  // component of the node
+    size_t layer;  // field layer of that component
   };
 
   LoadResult<const Template> Failed() {
@@ -192,7 +193,8 @@ class Reader final : public NodeTree {
         TemplateNode copy = nested->nodes[k];
         copy.parent = k == 0 ? parent : copy.parent + index;
         if (k == 0) copy.name = name;
-        for (TemplateComponent& c : copy.components) c.base += index;
+        for (TemplateComponent& c : copy.components)
+          for (FieldLayer& layer : c.layers) layer.base += index;
         paths_.push_back(k == 0 ? path
                                 : paths_[static_cast<size_t>(copy.parent)] + "/" + copy.name);
         t_.nodes.push_back(std::move(copy));
@@ -231,8 +233,15 @@ class Reader final : public NodeTree {
         const ComponentType* ct = ComponentRegistry::Find(typeName);
         if (!ct) return Fail(nodePath, typeName + ": unknown component");
         auto& list = t_.nodes[static_cast<size_t>(index)].components;
-        list.push_back({ct, {}, 0});
-        pending_.push_back({index, &c, list.size() - 1});
+        // On a template instance, an entry of a type its root already has
+        // overrides that component's fields; any other type is added.
+        size_t target = list.size();
+        if (nested)
+          for (size_t k = 0; k < list.size() && target == list.size(); ++k)
+            if (list[k].type == ct) target = k;
+        if (target == list.size()) list.push_back({ct, {}});
+        list[target].layers.push_back({});
+        pending_.push_back({index, &c, target, list[target].layers.size() - 1});
       }
     }
     if (const Json* children = JsonFind(j, "children")) {

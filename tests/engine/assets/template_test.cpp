@@ -149,6 +149,7 @@ TEST_F(TemplateTest, NestedTemplateInstancesTakeOverridesAndKeepTheirOwnReferenc
       "children": [
         {"template": "@Parts/Turret", "name": "Left", "position": [-1, 0, 0]},
         {"template": "@Parts/Turret", "name": "Right", "active": false,
+         "components": [{"type": "Probe", "count": 9, "buddy": "Right"}, {"type": "Receiver"}],
          "children": [{"name": "Flag"}]}]})");
   Entity* tank = Instantiate(TemplateRef("Units/Tank"));
   ASSERT_NE(tank, nullptr);
@@ -159,7 +160,17 @@ TEST_F(TemplateTest, NestedTemplateInstancesTakeOverridesAndKeepTheirOwnReferenc
   EXPECT_FALSE(right->entity().activeSelf());
   EXPECT_NE(tank->transform().Find("Right/Flag"), nullptr);
   EXPECT_EQ(left->entity().GetComponent<Probe>()->target.get(), &left->Find("Barrel")->entity());
-  EXPECT_EQ(right->entity().GetComponent<Probe>()->target.get(), &right->Find("Barrel")->entity());
+  // An instance's entry of a type its root has overrides that component's
+  // fields (paths then run in the outer file); other types are added.
+  auto* rightProbe = right->entity().GetComponent<Probe>();
+  EXPECT_EQ(rightProbe->target.get(), &right->Find("Barrel")->entity());
+  EXPECT_EQ(rightProbe->count, 9);
+  EXPECT_EQ(rightProbe->buddy.get(), rightProbe);
+  std::vector<Probe*> probes;
+  right->entity().GetComponents(probes);
+  EXPECT_EQ(probes.size(), 1u);
+  EXPECT_NE(right->entity().GetComponent<Receiver>(), nullptr);
+  EXPECT_EQ(left->entity().GetComponent<Probe>()->count, 0);
   auto* root = tank->GetComponent<Probe>();
   EXPECT_EQ(root->target.get(), &left->Find("Barrel")->entity());
   EXPECT_EQ(root->buddy.get(), right->entity().GetComponent<Probe>());
