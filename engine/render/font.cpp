@@ -9,6 +9,17 @@
 #include "engine/core/log.h"
 
 namespace eng {
+namespace {
+
+// Line ranges are rebuilt for every text every frame; reusing one buffer per
+// thread keeps layout free of allocations once warmed up.
+std::vector<std::pair<size_t, size_t>>& LineScratch() {
+  thread_local std::vector<std::pair<size_t, size_t>> lines;
+  lines.clear();
+  return lines;
+}
+
+}  // namespace
 
 uint32_t NextCodepoint(std::string_view s, size_t& pos) {
   constexpr uint32_t kInvalid = 0xFFFD;
@@ -122,7 +133,7 @@ void Font::BreakLines(std::string_view s, float scale, float wrapWidth,
 Vec2 Font::MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) const {
   if (utf8.empty() || pixelSize <= 0) return {};
   const float scale = pixelSize / bakeSize_;
-  std::vector<std::pair<size_t, size_t>> lines;
+  std::vector<std::pair<size_t, size_t>>& lines = LineScratch();
   BreakLines(utf8, scale, wrapWidth, lines);
   float width = 0;
   for (auto [b, e] : lines) width = std::max(width, Advance(utf8, b, e) * scale);
@@ -133,7 +144,7 @@ void Font::LayoutText(const CanvasText& text, std::vector<GlyphQuad>& out) const
   if (text.text.empty() || text.pixelSize <= 0 || atlasWidth_ <= 0) return;
   const std::string_view s = text.text;
   const float scale = text.pixelSize / bakeSize_;
-  std::vector<std::pair<size_t, size_t>> lines;
+  std::vector<std::pair<size_t, size_t>>& lines = LineScratch();
   BreakLines(s, scale, text.wrap ? text.rect.width : 0, lines);
 
   const float lineHeight = LineHeight(text.pixelSize);

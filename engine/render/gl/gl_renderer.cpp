@@ -92,7 +92,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(const RenderSettings& settings) {
-  ready_ = false;
+  if (ready_) {
+    ApplySettings(settings);
+    return true;
+  }
   const GLubyte* version = glGetString(GL_VERSION);
   if (!version) {
     error_ = "No current OpenGL context: the renderer needs OpenGL 3.3 core";
