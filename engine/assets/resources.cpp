@@ -54,7 +54,9 @@ bool Resources::Exists(std::string_view name) const {
 
 std::optional<fs::path> Resources::FindFile(std::string_view name,
                                             const std::vector<std::string>& endings) const {
-  if (name.empty()) return std::nullopt;
+  // Names stay below the roots: content cannot reach other files by "..".
+  if (name.empty() || name.front() == '/' || fs::path(name).lexically_normal().string().rfind("..", 0) == 0)
+    return std::nullopt;
   for (const fs::path& root : roots_)
     for (const std::string& ending : endings) {
       fs::path candidate = root / (std::string(name) + ending);
