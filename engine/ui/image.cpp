@@ -14,7 +14,8 @@ namespace eng {
 void Image::Reflect(Fields<Image>& f) {
   ReflectGraphic(f);
   f.Field("sprite", &Image::sprite)
-      .Enum("type", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
+      .Enum("imageType", &Image::type,
+            {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
       .Enum("fillMethod", &Image::fillMethod,
             {{"Horizontal", FillMethod::Horizontal},
              {"Vertical", FillMethod::Vertical},

@@ -22,6 +22,7 @@ class Image final : public Graphic {
   static void Reflect(Fields<Image>& f);
 
   std::shared_ptr<Texture> sprite;  // null: plain colour
+  // Read from data as "imageType": "type" names the component there.
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom,
