@@ -1,5 +1,7 @@
 #include "tests/gfx/gfx_fixture.h"
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
 
 namespace eng::testing {
@@ -34,6 +36,7 @@ void GfxTest::Draw(const RenderList& list, int width, int height) {
     context_->Resize(width, height);
   renderer_->Render(list, context_->width(), context_->height());
   pixels_ = context_->ReadPixels();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 Rgba GfxTest::Pixel(int x, int y) const {
