@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/resources.h"
+#include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "tests/engine/assets/asset_dir.h"
@@ -237,6 +238,9 @@ TEST_F(TemplateTest, TextListAndExistsSearchTheRootsInOrder) {
   generated.Write("InitialMaps/Map1.json", "{}");
   generated.Write("InitialMaps/Map3.json", "{}");
   EXPECT_EQ(resources().LoadText("languages_tsv"), "key\tEnglish\n");
+  auto asset = resources().Load<TextAsset>("languages_tsv");
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->text, "key\tEnglish\n");
   EXPECT_FALSE(resources().LoadText("missing").has_value());
   EXPECT_EQ(resources().List("InitialMaps"),
             (std::vector<std::string>{"InitialMaps/Map1", "InitialMaps/Map2", "InitialMaps/Map3"}));
