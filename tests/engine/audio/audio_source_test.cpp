@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -123,6 +127,36 @@ TEST_F(AudioSourceTest, MixedOutputCarriesVolumeGroupsAndMaster) {
   music.Stop();
   Run(1);
   EXPECT_EQ(world.Service<AudioSystem>().bus()->publishedCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, DeviceThreadMixesWhileTheGameStartsAndDropsSources) {
+  // The device pulls from its own thread; the game keeps making, restarting
+  // and destroying sources (and their clips) meanwhile.
+  auto bus = world.Service<AudioSystem>().bus();
+  std::atomic<bool> done{false};
+  std::thread device([&] {
+    std::vector<float> out(64 * 2);
+    while (!done) {
+      std::fill(out.begin(), out.end(), 0.0f);
+      bus->MixInto(out.data(), 64, 2, 100);
+      for (float v : out) ASSERT_LE(std::abs(v), 8.0f);
+    }
+  });
+  std::vector<Entity*> alive;
+  for (int frame = 0; frame < 120; ++frame) {
+    AudioSource& s = Source(Constant(0.05f * (frame % 5 + 1), 0.5f, 1 + frame % 2));
+    s.loop = frame % 3 == 0;
+    s.Play();
+    alive.push_back(&s.entity());
+    if (alive.size() > 6) {
+      world.Destroy(*alive.front());
+      alive.erase(alive.begin());
+    }
+    Run(1);
+  }
+  done = true;
+  device.join();
+  EXPECT_LE(bus->publishedCount(), 6u);
 }
 
 }  // namespace
