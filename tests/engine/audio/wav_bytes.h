@@ -7,7 +7,7 @@
 
 namespace eng::test {
 
-struct WavSpec {
+struct WavFormat {
   uint16_t format = 1;  // PCM
   uint16_t channels = 1;
   uint32_t rate = 8000;
@@ -25,7 +25,7 @@ inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
 inline void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
 // `payload` is the raw sample bytes of the data chunk.
-inline std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<uint8_t>& payload,
+inline std::vector<uint8_t> MakeWav(const WavFormat& s, const std::vector<uint8_t>& payload,
                                     bool withFmt = true) {
   std::vector<uint8_t> b;
   PutTag(b, "RIFF");
