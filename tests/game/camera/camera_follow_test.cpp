@@ -4,6 +4,8 @@
 #include "game/camera/camera_follow.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
+#include "game/core/game_manager.h"
+#include "game/player/player.h"
 
 namespace {
 
@@ -57,18 +59,44 @@ TEST(CameraFollowTest, OneStepClosesAFractionThatGrowsWithTheSquareOfTheLag) {
   }
 }
 
+// The game manager's player, without the run it would load: the only part
+// of it the camera reads.
+class PlayerInGame {
+ public:
+  explicit PlayerInGame(eng::World& world) {
+    game::GameManager::instance = &manager_;
+    body = &world.CreateEntity("Player").AddComponent<game::Player>();  // registers itself
+  }
+  ~PlayerInGame() { game::GameManager::instance = nullptr; }
+  game::Player* body = nullptr;
+
+ private:
+  game::GameManager manager_;
+};
+
+TEST(CameraFollowTest, WithoutATargetThePlayersBodyIsFollowed) {
+  Rig rig;
+  rig.follow.target.reset();
+  PlayerInGame player(rig.world);
+  player.body->transform().SetPosition({0, 0, 30});
+  rig.world.Tick(kFrame);
+  rig.world.Tick(kFrame);
+  EXPECT_EQ(rig.follow.target.get(), &player.body->transform());
+  EXPECT_NEAR(rig.CameraAt().z, 20, 1e-4f);  // 30 units of lag: one step snaps
+}
+
 TEST(CameraFollowTest, StopCameraFreezesUntilAFrameAfterTheNextStartHability) {
   Rig rig;
+  rig.follow.target.reset();
+  PlayerInGame player(rig.world);
   game::EventManager& bus = game::EventManager::instance();
   rig.world.Tick(kFrame);
   bus.InvokeEvent(game::ev::kStopCamera);
   EXPECT_FALSE(rig.follow.follow);
   EXPECT_FALSE(rig.follow.target);  // the old body is on its way out
 
-  // A new body appears far away; the camera stands still meanwhile.
-  eng::Entity& newBody = rig.world.CreateEntity("New Body");
-  newBody.transform().SetPosition({20, 0, 0});
-  rig.follow.target = &newBody.transform();
+  // The player stands far away; the camera stays put all the same.
+  player.body->transform().SetPosition({20, 0, 0});
   for (int i = 0; i < 10; ++i) rig.world.Tick(kFrame);
   EXPECT_EQ(rig.CameraAt(), kOffset);
 
@@ -76,8 +104,10 @@ TEST(CameraFollowTest, StopCameraFreezesUntilAFrameAfterTheNextStartHability) {
   EXPECT_FALSE(rig.follow.follow);
   rig.world.Tick(kFrame);
   EXPECT_TRUE(rig.follow.follow);
+  EXPECT_EQ(rig.CameraAt(), kOffset);
   for (int i = 0; i < 3; ++i) rig.world.Tick(kFrame);
-  EXPECT_NEAR(rig.CameraAt().x, 20, 1e-4f);  // 20 units of lag: one step snaps
+  EXPECT_EQ(rig.follow.target.get(), &player.body->transform());
+  EXPECT_NEAR(rig.CameraAt().x, 20, 1e-4f);
 }
 
 }  // namespace
