@@ -4,6 +4,7 @@
 #include "app/world_dump.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/screen.h"
 
 namespace app {
 namespace {
@@ -38,7 +39,12 @@ void AfterFrame(RunContext& ctx) {
 std::unique_ptr<FrontEnd> CreateHeadlessFrontEnd() { return std::make_unique<HeadlessFrontEnd>(); }
 
 std::unique_ptr<FrontEnd> CreateFrontEnd(RunContext& ctx, std::string& error) {
-  if (ctx.options.headless) return CreateHeadlessFrontEnd();
+  if (ctx.options.headless) {
+    // No window tells the canvas its size, so --size does; a screenshot is
+    // then laid out exactly as the run was.
+    ctx.world.Service<eng::Screen>().SetSize(ctx.options.width, ctx.options.height);
+    return CreateHeadlessFrontEnd();
+  }
   return CreateWindowFrontEnd(ctx, error);
 }
 

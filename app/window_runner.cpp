@@ -1,14 +1,123 @@
+// The windowed front end: an SDL window with its GL context, the desktop
+// loop, sound through the sound card and gamepad rumble. Every frame the
+// World is turned into a RenderList and drawn at the window's drawable size,
+// which is also what the Screen service (and so the canvas) sees.
+#include <memory>
+#include <string>
+
 #include "app/runners.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/mix_bus.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/sdl/desktop_runner.h"
+#include "engine/platform/sdl/leak_check.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_haptics.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/render_list.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/scene_bridge.h"
 
 namespace app {
+namespace {
 
-std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext&, std::string& error) {
-  error = "the window front end is not built yet; run with --headless";
-  return nullptr;
+// Plays the World's mix bus on the sound card. Without a device it stays
+// silent, and the game goes on exactly as with the silent backend.
+class SdlDeviceBackend final : public eng::AudioBackend {
+ public:
+  const char* name() const override { return "sdl"; }
+  void Start(std::shared_ptr<eng::AudioMixBus> bus) override {
+    output_ = eng::SdlAudioOutput::Open([bus](float* out, int frames, int channels, int rate) {
+      bus->MixInto(out, frames, channels, rate);
+    });
+  }
+  void Stop() override { output_.reset(); }
+  void SetPaused(bool paused) override {
+    if (output_) output_->SetPaused(paused);
+  }
+
+ private:
+  std::unique_ptr<eng::SdlAudioOutput> output_;
+};
+
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  WindowFrontEnd(std::unique_ptr<eng::SdlWindow> window, std::unique_ptr<eng::GlRenderer> renderer,
+                 eng::World& world)
+      : window_(std::move(window)), renderer_(std::move(renderer)), world_(world) {}
+
+  ~WindowFrontEnd() override {
+    // The sound device goes before the window, and the renderer's GPU objects
+    // are freed while the window's context still exists.
+    if (auto* audio = world_.FindService<eng::AudioSystem>()) audio->SetBackend(nullptr);
+    renderer_.reset();
+  }
+
+  int Run(RunContext& ctx) override {
+    eng::World& world = ctx.world;
+    const Options& o = ctx.options;
+    eng::LoopOptions loop;
+    loop.runInBackground = o.runInBackground;
+    loop.frames = o.frames.value_or(0);
+    loop.onSuspend = [&world](bool suspended) {
+      world.Service<eng::AudioSystem>().backend().SetPaused(suspended);
+    };
+    return eng::RunDesktopLoop(world, *window_, loop, [this, &ctx](int width, int height) {
+      ctx.world.Service<eng::Screen>().SetSize(width, height);
+      eng::BuildRenderList(ctx.world, width, height, list_);
+      renderer_->Render(list_, width, height);
+      AfterFrame(ctx);
+    });
+  }
+
+  int Finish(RunContext& ctx) override {
+    if (ctx.options.screenshot.empty()) return 0;
+    // The offscreen capture cannot make its context current while the
+    // window's is; the run is over, so the window goes first.
+    renderer_.reset();
+    window_.reset();
+    return TakeScreenshot(ctx);
+  }
+
+ private:
+  std::unique_ptr<eng::SdlWindow> window_;
+  std::unique_ptr<eng::GlRenderer> renderer_;
+  eng::World& world_;
+  eng::RenderList list_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& error) {
+  const Options& o = ctx.options;
+  eng::World& world = ctx.world;
+  const eng::RenderSettings& settings = world.Service<eng::RenderSettings>();
+
+  eng::WindowOptions windowOptions;
+  windowOptions.width = o.width;
+  windowOptions.height = o.height;
+  windowOptions.fullscreen = o.fullscreen;
+  windowOptions.vsync = settings.vsync;
+  auto window = eng::SdlWindow::Create(windowOptions, &error);
+  if (!window) return nullptr;
+  eng::KeepGlDriversForLeakCheck();
+
+  auto renderer = std::make_unique<eng::GlRenderer>();
+  if (!renderer->Init(settings)) {
+    error = "the window has no usable OpenGL 3.3 (" + renderer->error() +
+            "); run with --headless to play without a window";
+    return nullptr;
+  }
+
+  // The canvas lays out for the real drawable size from the very first frame.
+  world.Service<eng::Screen>().SetSize(window->drawableWidth(), window->drawableHeight());
+  world.Service<eng::AudioSystem>().SetBackend(std::make_unique<SdlDeviceBackend>());
+  eng::InstallSdlHaptics(world);
+  return std::make_unique<WindowFrontEnd>(std::move(window), std::move(renderer), world);
 }
-
-int TakeScreenshot(RunContext&) { return 0; }
-
-int RunMapViewer(RunContext&, const game::GameSetup&) { return 0; }
 
 }  // namespace app

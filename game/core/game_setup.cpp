@@ -19,7 +19,7 @@ constexpr const char* kGameScene = "Game";
 
 }  // namespace
 
-bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
+void SetUpResources(eng::World& world, const GameSetup& setup) {
   eng::Resources& resources = world.Service<eng::Resources>();
   std::vector<std::filesystem::path> roots{setup.assetsDir / "Resources"};
   roots.insert(roots.end(), setup.extraResourceRoots.begin(), setup.extraResourceRoots.end());
@@ -27,6 +27,11 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
   resources.SetScenesDir(setup.assetsDir / "Scenes");
   world.SetSceneLoader(
       [](eng::World& w, eng::Scene& s) { return w.Service<eng::Resources>().LoadSceneInto(w, s); });
+}
+
+bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
+  SetUpResources(world, setup);
+  eng::Resources& resources = world.Service<eng::Resources>();
 
   // A run cannot go on without these; say which one is broken before anything
   // is read from or written to the save.

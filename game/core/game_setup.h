@@ -20,6 +20,11 @@ struct GameSetup {
   std::optional<int> level;                     // play this level (sets currentLevel)
 };
 
+// Points the World's resources at the content folders and installs the scene
+// loader; reads nothing yet. StartGame does this first; tools that show
+// content without playing (the map viewer) call it alone.
+void SetUpResources(eng::World& world, const GameSetup& setup);
+
 // Checks the assets a run cannot do without ("00GameGlobal", the scenes
 // "Loading" and "Game"), opens the save and analytics, and loads "Loading".
 // False with `error` naming the broken asset; nothing has been written then.
