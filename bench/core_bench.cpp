@@ -5,17 +5,13 @@
 // should cost little more than the callbacks' own work.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/world.h"
+#include "bench/alloc_counter.h"
 #include "game/core/event_manager.h"
 
 namespace {
 
-// Counts heap allocations so the bus benchmark can report them.
-std::atomic<long> gAllocations{0};
 
 struct Idle : eng::Component {
   ENG_COMPONENT(Idle)
@@ -53,12 +49,17 @@ void BM_TickUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_TickUpdatingComponents)->Arg(10000);
 
-// The same work as the callbacks, called directly, for comparison.
+// The callbacks' own work: the same virtual calls on the same kind of objects,
+// without the loop, for comparison.
 void BM_DirectCalls(benchmark::State& state) {
-  std::vector<std::unique_ptr<Ticking>> items;
-  for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<Ticking>());
+  std::vector<std::unique_ptr<eng::Component>> owned;
+  std::vector<eng::Component*> items;
+  for (int i = 0; i < state.range(0); ++i) {
+    owned.push_back(std::make_unique<Ticking>());
+    items.push_back(owned.back().get());
+  }
   for (auto _ : state)
-    for (auto& t : items) t->Update();
+    for (eng::Component* t : items) t->Update();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DirectCalls)->Arg(10000);
@@ -74,19 +75,11 @@ void BM_RaiseToTenListeners(benchmark::State& state) {
   std::vector<Listener> listeners(10);
   for (auto& l : listeners) bus.Register<&Listener::On>("InitStage", &l);
   const std::string name = "InitStage";
-  long before = gAllocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) bus.InvokeEvent(name);
   state.counters["allocs_per_raise"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaiseToTenListeners);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

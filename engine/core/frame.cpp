@@ -24,21 +24,27 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhase(PhaseList& list, int32_t Component::*slot, void (Component::*fn)()) {
+template <class Call>
+void World::RunPhase(PhaseList& list, Call call) {
   // Components listed during the phase run from the next frame on; removed ones
   // leave a hole that is closed afterwards.
   const bool outer = !iterating_;
   iterating_ = true;
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = list[i]) (c->*fn)();
+  Component* const* items = list.data();
+  for (size_t i = 0; i < n; ++i) {
+    if (Component* c = items[i]) call(*c);
+    items = list.data();  // a callback may have listed more and moved the array
+  }
   if (outer) {
     iterating_ = false;
-    CompactPhase(updateList_, &Component::updateSlot_);
-    CompactPhase(lateList_, &Component::lateSlot_);
-    CompactPhase(fixedList_, &Component::fixedSlot_);
+    if (holes_) {
+      holes_ = false;
+      CompactPhase(updateList_, &Component::updateSlot_);
+      CompactPhase(lateList_, &Component::lateSlot_);
+      CompactPhase(fixedList_, &Component::fixedSlot_);
+    }
   }
-  (void)slot;
 }
 
 void World::RunPhysicsStep() {
@@ -46,7 +52,7 @@ void World::RunPhysicsStep() {
   const float frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
   time_.fixedTime += time_.fixedDeltaTime;
-  RunPhase(fixedList_, &Component::fixedSlot_, &Component::FixedUpdate);
+  RunPhase(fixedList_, [](Component& c) { c.FixedUpdate(); });
   RunHooks(FrameStage::PhysicsStep);
   RunHooks(FrameStage::Contacts);
   scheduler_.ResumeAfterPhysicsStep();
@@ -87,7 +93,7 @@ void World::Tick(float unscaledDeltaTime) {
   if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 
   // 4. Per-frame callbacks.
-  RunPhase(updateList_, &Component::updateSlot_, &Component::Update);
+  RunPhase(updateList_, [](Component& c) { c.Update(); });
 
   // 5. Scheduled calls that are due, then sequences that are due.
   scheduler_.RunDueCalls(scaledClock_);
@@ -97,7 +103,7 @@ void World::Tick(float unscaledDeltaTime) {
   RunHooks(FrameStage::Animate);
 
   // 7. After-frame callbacks.
-  RunPhase(lateList_, &Component::lateSlot_, &Component::LateUpdate);
+  RunPhase(lateList_, [](Component& c) { c.LateUpdate(); });
 
   // 8. Audio and rendering.
   RunHooks(FrameStage::Audio);

@@ -176,7 +176,10 @@ void World::Unlist(Component& c) {
     if (c.*slot < 0) return;
     list[static_cast<size_t>(c.*slot)] = nullptr;
     c.*slot = -1;
-    if (!iterating_) CompactPhase(list, slot);
+    if (iterating_)
+      holes_ = true;
+    else
+      CompactPhase(list, slot);
   };
   remove(updateList_, &Component::updateSlot_);
   remove(lateList_, &Component::lateSlot_);

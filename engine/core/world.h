@@ -184,7 +184,8 @@ class World {
   void List(Component& c);
   void Unlist(Component& c);
   void RunStarts();
-  void RunPhase(PhaseList& list, int32_t Component::*slot, void (Component::*fn)());
+  template <class Call>
+  void RunPhase(PhaseList& list, Call call);
   void CompactPhase(PhaseList& list, int32_t Component::*slot);
   void ProcessSceneOps();
   void CollectSubtree(Entity& e, std::vector<Entity*>& out) const;
@@ -219,6 +220,7 @@ class World {
   uint64_t nextHookId_ = 1;
   bool quitRequested_ = false;
   bool iterating_ = false;
+  bool holes_ = false;  // a phase list has a removed entry to close
   std::vector<ServiceEntry> services_;
 };
 
