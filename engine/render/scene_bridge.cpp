@@ -59,11 +59,16 @@ void FillItems(const World& world, std::vector<DrawItem>& items) {
 }  // namespace
 
 void BuildRenderList(World& world, int width, int height, RenderList& list) {
-  list.Clear();
+  // Particle batches are refilled in place, keeping each batch's buffer, so
+  // they are not cleared with the rest.
+  list.items.clear();
+  list.canvas.Clear();
   FillCamera(world, width, height, list.camera);
   FillLight(world, list.light);
   const RenderSettings* settings = world.FindService<RenderSettings>();
-  list.shadowDistance = settings ? settings->shadowDistance : RenderSettings{}.shadowDistance;
+  // Made once: the settings hold a font path, and a frame must not allocate.
+  static const float kDefaultShadowDistance = RenderSettings{}.shadowDistance;
+  list.shadowDistance = settings ? settings->shadowDistance : kDefaultShadowDistance;
   FillItems(world, list.items);
   CollectParticleBatches(world, list.particles);
   BuildCanvasDrawList(world, list.canvas);

@@ -12,9 +12,10 @@ namespace eng {
 class World;
 struct RenderList;
 
-// Clears `list` first (keeping its capacity) and fills it for a frame of
-// width x height pixels. Without a camera the frame looks along +z from the
-// origin; without a light the default sun shines.
+// Refills `list` for a frame of width x height pixels, keeping every buffer's
+// capacity, so a list kept across frames stops allocating. Without a camera
+// the frame looks along +z from the origin; without a light the default sun
+// shines.
 void BuildRenderList(World& world, int width, int height, RenderList& list);
 
 }  // namespace eng
