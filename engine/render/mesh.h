@@ -41,19 +41,22 @@ struct MeshData {
   uint64_t version_;
 };
 
-// All generated meshes are centred on the origin unless noted.
+// All generated meshes are centred on the origin unless noted. Default detail
+// suits characters a few dozen pixels tall drawn by a software rasteriser;
+// segment counts stay multiples of four so the silhouette reaches the full
+// radius along x and z, where colliders expect it.
 MeshData MakeCube(float size = 1);                      // size along every axis
-MeshData MakeSphere(float radius = 0.5f, int segments = 24, int rings = 16);
+MeshData MakeSphere(float radius = 0.5f, int segments = 16, int rings = 12);
 // Total height includes both caps; the axis is y.
-MeshData MakeCapsule(float radius = 0.5f, float height = 2, int segments = 12, int capRings = 4);
-MeshData MakeCylinder(float radius = 0.5f, float height = 2, int segments = 24);
+MeshData MakeCapsule(float radius = 0.5f, float height = 2, int segments = 12, int capRings = 3);
+MeshData MakeCylinder(float radius = 0.5f, float height = 2, int segments = 16);
 // size x size units on the XZ plane facing +y, subdivided into cells per side.
 MeshData MakePlane(float size = 10, int cells = 10);
 // 1x1 on the XY plane, facing -z (towards a camera at the default orientation
 // looking along +z), uv (0,0) at the bottom left.
 MeshData MakeQuad(float size = 1);
 // Base of `radius` at y = -height/2, tip at y = +height/2.
-MeshData MakeCone(float radius = 0.5f, float height = 1, int segments = 24);
+MeshData MakeCone(float radius = 0.5f, float height = 1, int segments = 16);
 
 enum class PrimitiveMesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Cone };
 
@@ -63,5 +66,9 @@ std::optional<PrimitiveMesh> ParsePrimitiveMesh(std::string_view name);
 // One shared instance per primitive with the default sizes above (capsule:
 // radius 0.5, height 2; cylinder: radius 0.5, height 2), built on first use.
 const MeshData& BuiltinMesh(PrimitiveMesh mesh);
+// A coarse version of a curved built-in (sphere, capsule, cylinder, cone) with
+// the same size; other meshes come back unchanged. Shadows do not show the
+// difference, and they cost as many triangles as the scene itself.
+const MeshData& ShadowProxy(const MeshData& mesh);
 
 }  // namespace eng

@@ -71,6 +71,7 @@ int ModeOf(ShaderKind kind) {
 
 struct GlRenderer::Visible {
   const DrawItem* item;
+  const MeshData* mesh;  // what is drawn: the item's, or its shadow proxy
   uint32_t order;  // transparency and shader kind, drawn in this order
   float radius;    // of the world bounding sphere
   float depth;     // of its centre along the camera's view
@@ -234,12 +235,12 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     glm::vec3 c;
     float r;
     WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
-    if (frustum.Overlaps(c, r)) visible_.push_back({&item, 0, r, 0});
+    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &ShadowProxy(*item.mesh), 0, r, 0});
   }
   shadowMap_->BeginPass();
   if (visible_.empty()) return;
   std::sort(visible_.begin(), visible_.end(),
-            [](const Visible& a, const Visible& b) { return a.item->mesh < b.item->mesh; });
+            [](const Visible& a, const Visible& b) { return a.mesh < b.mesh; });
   instanceData_.resize(visible_.size() * 16);
   for (size_t i = 0; i < visible_.size(); ++i)
     std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
@@ -257,9 +258,9 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
   for (size_t start = 0; start < visible_.size();) {
-    const MeshData* mesh = visible_[start].item->mesh;
+    const MeshData* mesh = visible_[start].mesh;
     size_t end = start;
-    while (end < visible_.size() && visible_[end].item->mesh == mesh) ++end;
+    while (end < visible_.size() && visible_[end].mesh == mesh) ++end;
     const gl::GlMesh& gm = meshes_->Get(*mesh, frame_);
     gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -289,7 +290,7 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
     }
     const uint32_t order = (IsTransparent(*item.material) ? 16u : 0u) +
                            static_cast<uint32_t>(item.material->shader);
-    visible_.push_back({&item, order, r, glm::dot(c - eye, forward)});
+    visible_.push_back({&item, item.mesh, order, r, glm::dot(c - eye, forward)});
   }
   if (visible_.empty()) return;
   // Sorting by (order, material, mesh) makes each pair one contiguous run.
