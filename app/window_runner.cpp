@@ -60,6 +60,9 @@ class WindowFrontEnd final : public FrontEnd {
   int Run(RunContext& ctx) override {
     eng::World& world = ctx.world;
     const Options& o = ctx.options;
+    // The desktop loop reads 0 as "until quit"; --frames 0 means no frame,
+    // as it does headless.
+    if (o.frames && *o.frames <= 0) return 0;
     eng::LoopOptions loop;
     loop.runInBackground = o.runInBackground;
     loop.frames = o.frames.value_or(0);
