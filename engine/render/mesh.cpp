@@ -272,7 +272,7 @@ const MeshData& BuiltinMesh(PrimitiveMesh mesh) {
   return meshes[static_cast<size_t>(mesh)];
 }
 
-const MeshData& ShadowProxy(const MeshData& mesh) {
+const MeshData& CoarseMesh(const MeshData& mesh) {
   static const std::array<MeshData, 4> coarse = {MakeSphere(0.5f, 8, 6), MakeCapsule(0.5f, 2, 8, 2),
                                                  MakeCylinder(0.5f, 2, 8), MakeCone(0.5f, 1, 8)};
   constexpr std::array<PrimitiveMesh, 4> kinds = {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,

@@ -67,8 +67,9 @@ std::optional<PrimitiveMesh> ParsePrimitiveMesh(std::string_view name);
 // radius 0.5, height 2; cylinder: radius 0.5, height 2), built on first use.
 const MeshData& BuiltinMesh(PrimitiveMesh mesh);
 // A coarse version of a curved built-in (sphere, capsule, cylinder, cone) with
-// the same size; other meshes come back unchanged. Shadows do not show the
-// difference, and they cost as many triangles as the scene itself.
-const MeshData& ShadowProxy(const MeshData& mesh);
+// the same size; other meshes come back unchanged. The backend draws it for
+// shadows and for instances only a few dozen pixels tall, where the
+// difference does not show but the triangle count does.
+const MeshData& CoarseMesh(const MeshData& mesh);
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_particles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -45,8 +46,8 @@ std::string ParticlePainter::Init() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, rotation)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   return {};
 }
@@ -90,12 +91,15 @@ int ParticlePainter::Draw(const std::vector<ParticleBatch>& batches, const glm::
     scratch_.clear();
     for (const Particle& p : batch.particles) {
       if (p.size <= 0 || p.color.a <= 0) continue;
+      // Rotating the corners here costs one sincos per particle instead of
+      // one per vertex in a shader a software rasteriser runs on one thread.
       const float rotation = glm::radians(p.rotationDeg);
+      const float s = std::sin(rotation), c = std::cos(rotation);
       for (const auto& corner : kCorners) {
         scratch_.push_back({{p.position.x, p.position.y, p.position.z, p.size},
                             {p.color.r, p.color.g, p.color.b, p.color.a},
-                            {corner[0], corner[1]},
-                            rotation});
+                            {c * corner[0] - s * corner[1], s * corner[0] + c * corner[1]},
+                            {corner[0] + 0.5f, corner[1] + 0.5f}});
       }
     }
     if (scratch_.empty()) continue;

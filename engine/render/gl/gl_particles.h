@@ -32,8 +32,8 @@ class ParticlePainter {
   struct Vertex {
     float centerSize[4];
     float color[4];
-    float corner[2];
-    float rotation;
+    float corner[2];  // rotated offset from the centre, in sizes
+    float uv[2];
   };
   void EnsureIndices(size_t quads);
   ShaderProgram program_;

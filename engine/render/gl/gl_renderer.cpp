@@ -27,6 +27,9 @@ namespace {
 // GPU copies not drawn for this many frames are freed (checked now and then).
 constexpr uint64_t kCacheMaxAge = 300;
 constexpr uint64_t kCacheCollectEvery = 600;
+// Instances whose bounding sphere is smaller than this radius on screen are
+// drawn with the coarse version of their mesh.
+constexpr float kCoarseBelowPixels = 28;
 
 struct Frustum {
   glm::vec4 planes[6];
@@ -71,7 +74,7 @@ int ModeOf(ShaderKind kind) {
 
 struct GlRenderer::Visible {
   const DrawItem* item;
-  const MeshData* mesh;  // what is drawn: the item's, or its shadow proxy
+  const MeshData* mesh;  // what is drawn: the item's, or its coarse version
   uint32_t order;  // transparency and shader kind, drawn in this order
   float radius;    // of the world bounding sphere
   float depth;     // of its centre along the camera's view
@@ -209,7 +212,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  ScenePass(list, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
+  ScenePass(list, height, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
 
   const glm::mat3 camRot = glm::mat3_cast(gl::ToGlm(cam.rotation));
   stats_.particleDrawCalls = particles_->Draw(list.particles, viewProj, camRot[0], camRot[1],
@@ -235,7 +238,7 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     glm::vec3 c;
     float r;
     WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
-    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &ShadowProxy(*item.mesh), 0, r, 0});
+    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &CoarseMesh(*item.mesh), 0, r, 0});
   }
   shadowMap_->BeginPass();
   if (visible_.empty()) return;
@@ -273,11 +276,14 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
+void GlRenderer::ScenePass(const RenderList& list, int height, const float* viewProjPtr,
                            const float* lightViewProjPtr, bool shadows) {
   const Frustum frustum(glm::make_mat4(viewProjPtr));
   const glm::vec3 eye = gl::ToGlm(list.camera.position);
   const glm::vec3 forward = gl::ToGlm(list.camera.rotation) * glm::vec3(0, 0, 1);
+  // Screen pixels per unit of radius at depth 1.
+  const float pixelsPerUnit = static_cast<float>(height) / 2 /
+      std::tan(glm::radians(std::clamp(list.camera.fieldOfView, 1.f, 179.f)) / 2);
   visible_.clear();
   for (const DrawItem& item : list.items) {
     if (!item.mesh || !item.material || item.mesh->indices.empty()) continue;
@@ -290,14 +296,16 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
     }
     const uint32_t order = (IsTransparent(*item.material) ? 16u : 0u) +
                            static_cast<uint32_t>(item.material->shader);
-    visible_.push_back({&item, item.mesh, order, r, glm::dot(c - eye, forward)});
+    const float depth = glm::dot(c - eye, forward);
+    const bool small = depth > r && r * pixelsPerUnit < kCoarseBelowPixels * depth;
+    visible_.push_back({&item, small ? &CoarseMesh(*item.mesh) : item.mesh, order, r, depth});
   }
   if (visible_.empty()) return;
   // Sorting by (order, material, mesh) makes each pair one contiguous run.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.item->material != b.item->material) return a.item->material < b.item->material;
-    return a.item->mesh < b.item->mesh;
+    return a.mesh < b.mesh;
   });
   instanceData_.resize(visible_.size() * 16);
   for (size_t i = 0; i < visible_.size(); ++i)
@@ -330,7 +338,7 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
   for (size_t start = 0; start < visible_.size();) {
     const DrawItem& first = *visible_[start].item;
     Run run{start, start, IsTransparent(*first.material), 0, -1e30f};
-    while (run.end < visible_.size() && visible_[run.end].item->mesh == first.mesh &&
+    while (run.end < visible_.size() && visible_[run.end].mesh == visible_[run.start].mesh &&
            visible_[run.end].item->material == first.material) {
       run.radius = std::max(run.radius, visible_[run.end].radius);
       run.depth = std::max(run.depth, visible_[run.end].depth);
@@ -386,7 +394,7 @@ void GlRenderer::ScenePass(const RenderList& list, const float* viewProjPtr,
         bind(GL_TEXTURE3, side2 ? side2 : side ? side : main);
       }
     }
-    const gl::GlMesh& gm = meshes_->Get(*first.mesh, frame_);
+    const gl::GlMesh& gm = meshes_->Get(*visible_[run.start].mesh, frame_);
     gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * 64);
     const auto count = static_cast<GLsizei>(run.end - run.start);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);

@@ -6,8 +6,11 @@
 //
 // Per frame: a shadow pass from the directional light, the camera pass with
 // every (mesh, material) pair drawn as one instanced call, particles as
-// camera-facing quads, then the canvas on top. Everything it needs from the
-// CPU side is read during Render; nothing in the list is kept.
+// camera-facing quads, then the canvas on top. Curved built-in meshes are
+// drawn coarse in the shadow pass and where they are small on screen, so a
+// pair may take two calls (one per detail level), still independent of how
+// many entities share it. Everything it needs from the CPU side is read
+// during Render; nothing in the list is kept.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,8 +74,8 @@ class GlRenderer {
   struct Visible;
   struct Run;
   void ShadowPass(const RenderList& list, const float* lightViewProj);
-  void ScenePass(const RenderList& list, const float* viewProj, const float* lightViewProj,
-                 bool shadows);
+  void ScenePass(const RenderList& list, int height, const float* viewProj,
+                 const float* lightViewProj, bool shadows);
   size_t UploadInstances(size_t count);
 
   bool ready_ = false;

@@ -86,20 +86,18 @@ void main() {}
 )";
 
 const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;        // -0.5..0.5, one per vertex
+layout(location = 0) in vec2 aCorner;        // rotated, -0.7..0.7, one per vertex
 layout(location = 1) in vec4 aCenterSize;    // world position, size
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aRotation;     // radians
+layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  float s = sin(aRotation), c = cos(aRotation);
-  vec2 corner = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
-  vec3 world = aCenterSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * aCenterSize.w;
-  vUv = aCorner + 0.5;
+  vec3 world = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+  vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * vec4(world, 1.0);
 }

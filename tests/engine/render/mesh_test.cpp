@@ -93,19 +93,19 @@ TEST(MeshTest, CapsuleKeepsItsHeightAndRadius) {
   EXPECT_NEAR(squat.bounds.extents.y, 0.5f, 1e-4f);
 }
 
-TEST(MeshTest, ShadowProxiesAreCoarserButJustAsBig) {
+TEST(MeshTest, CoarseMeshesHaveFewerTrianglesButTheSameSize) {
   for (PrimitiveMesh kind : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
                              PrimitiveMesh::Cone}) {
     const MeshData& full = BuiltinMesh(kind);
-    const MeshData& proxy = ShadowProxy(full);
+    const MeshData& proxy = CoarseMesh(full);
     EXPECT_LT(proxy.triangleCount(), full.triangleCount()) << PrimitiveMeshName(kind);
     EXPECT_NEAR(proxy.bounds.extents.x, full.bounds.extents.x, 1e-4f) << PrimitiveMeshName(kind);
     EXPECT_NEAR(proxy.bounds.extents.y, full.bounds.extents.y, 1e-4f) << PrimitiveMeshName(kind);
     EXPECT_NEAR(proxy.bounds.extents.z, full.bounds.extents.z, 1e-4f) << PrimitiveMeshName(kind);
   }
   const MeshData custom = MakeSphere();  // not the built-in instance
-  EXPECT_EQ(&ShadowProxy(custom), &custom);
-  EXPECT_EQ(&ShadowProxy(BuiltinMesh(PrimitiveMesh::Cube)), &BuiltinMesh(PrimitiveMesh::Cube));
+  EXPECT_EQ(&CoarseMesh(custom), &custom);
+  EXPECT_EQ(&CoarseMesh(BuiltinMesh(PrimitiveMesh::Cube)), &BuiltinMesh(PrimitiveMesh::Cube));
 }
 
 TEST(MeshTest, CopiesAndEditsGetFreshVersions) {
