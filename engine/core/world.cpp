@@ -441,6 +441,10 @@ void World::NotifyPause(bool paused) {
 }
 
 void World::NotifyQuit() {
+  // Several paths lead to a quit (the loop, a signal, the program's end); the
+  // components hear of it once.
+  if (quitNotified_) return;
+  quitNotified_ = true;
   ForEachListening(entities_, kPhaseQuit, [&](Component& c) { c.OnApplicationQuit(); });
 }
 

@@ -139,7 +139,7 @@ class World {
   // --- Application notifications (focus, pause, quit) ---------------------
   void NotifyFocus(bool focused);
   void NotifyPause(bool paused);
-  void NotifyQuit();
+  void NotifyQuit();  // once per World; later calls do nothing
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -219,6 +219,7 @@ class World {
   std::vector<Hook> hooks_;
   uint64_t nextHookId_ = 1;
   bool quitRequested_ = false;
+  bool quitNotified_ = false;
   bool iterating_ = false;
   bool holes_ = false;  // a phase list has a removed entry to close
   std::vector<ServiceEntry> services_;

@@ -159,3 +159,22 @@ TEST_F(WorldTest, ScheduledCallsAreDroppedWithTheirComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct QuitListener : eng::Component {
+  ENG_COMPONENT(QuitListener)
+ public:
+  int quits = 0;
+  void OnApplicationQuit() override { ++quits; }
+};
+
+TEST(WorldQuit, ComponentsHearOfAQuitOnce) {
+  eng::World world;
+  auto& q = world.CreateEntity("q").AddComponent<QuitListener>();
+  world.NotifyQuit();
+  world.NotifyQuit();  // the loop and the program's end both report it
+  EXPECT_EQ(q.quits, 1);
+}
+
+}  // namespace
