@@ -2,7 +2,8 @@
 // biome) into the generated resource folder at build time. Each biome has its
 // own palette and pattern so the biomes read apart at a glance.
 //
-//   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png
+//   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
+//                         OUT_DIR/Textures/Spark.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +102,21 @@ std::vector<uint8_t> Face(const Biome& b) {
   return img;
 }
 
+// A soft round dot for sparks and smoke: white, alpha falling off to the rim.
+bool WriteSpark(const std::filesystem::path& path) {
+  constexpr int kDot = 32;
+  std::vector<uint8_t> img(kDot * kDot * 4);
+  for (int y = 0; y < kDot; ++y)
+    for (int x = 0; x < kDot; ++x) {
+      float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+      float a = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+      size_t i = (static_cast<size_t>(y) * kDot + x) * 4;
+      img[i] = img[i + 1] = img[i + 2] = 255;
+      img[i + 3] = static_cast<uint8_t>(std::lround(std::pow(a, 0.7f) * 255));
+    }
+  return stbi_write_png(path.string().c_str(), kDot, kDot, 4, img.data(), kDot * 4) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +143,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zs_texgen: cannot write the %s textures into %s\n", b.name, dir.string().c_str());
       return 1;
     }
+  }
+  if (!WriteSpark(std::filesystem::path(argv[1]) / "Textures" / "Spark.png")) {
+    std::fprintf(stderr, "zs_texgen: cannot write the spark texture\n");
+    return 1;
   }
   return 0;
 }
