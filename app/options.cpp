@@ -13,6 +13,14 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc{} && end == text.data() + text.size();
 }
 
+// A whole number of at least `min` for `flag`, or an error saying so.
+bool Whole(std::string_view flag, std::string_view text, int min, int& out, std::string& error) {
+  if (ParseNumber(text, out) && out >= min) return true;
+  error = std::string(flag) + " takes a whole number >= " + std::to_string(min) + ", not \"" +
+          std::string(text) + "\"";
+  return false;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -59,11 +67,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.help = true;
     } else if (flag == "--frames") {
       int n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = "--frames takes a whole number >= 0, not \"" + std::string(v) + "\"";
-        return std::nullopt;
-      }
+      if (!value(v) || !Whole(flag, v, 0, n, error)) return std::nullopt;
       o.frames = n;
     } else if (flag == "--seed") {
       if (!value(v)) return std::nullopt;
@@ -84,11 +88,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.height = h;
     } else if (flag == "--level") {
       int n = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 1) {
-        error = "--level takes a level number >= 1, not \"" + std::string(v) + "\"";
-        return std::nullopt;
-      }
+      if (!value(v) || !Whole(flag, v, 1, n, error)) return std::nullopt;
       o.level = n;
     } else if (flag == "--dump-world") {
       if (!value(v)) return std::nullopt;
