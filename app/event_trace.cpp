@@ -38,6 +38,7 @@ void EventTrace::OnEvent(void* self, const std::string& name, const std::string*
                      ",\"name\":" + nlohmann::json(name).dump() + ",\"payload\":" +
                      (payload ? nlohmann::json(*payload).dump() : std::string("null")) + "}\n";
   trace->out_ << line;
+  trace->out_.flush();  // a run that dies still leaves its trace
 }
 
 }  // namespace app
