@@ -7,6 +7,10 @@
 namespace game {
 namespace {
 
+bool Alive(const eng::ObjectId& owner) {
+  return !owner.valid() || eng::ResolveObject(owner) != nullptr;
+}
+
 template <class L>
 void Subscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const std::string& id,
                const L& action) {
@@ -15,6 +19,9 @@ void Subscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const st
     map.emplace(id, std::vector<L>{action});
     return;
   }
+  // Components that died without unsubscribing (a map's goal, replaced with
+  // its map) are dropped here, so their entries do not pile up.
+  std::erase_if(it->second, [](const L& l) { return !Alive(l.owner); });
   if (std::find(it->second.begin(), it->second.end(), action) == it->second.end())
     it->second.push_back(action);
 }
@@ -27,10 +34,6 @@ void Unsubscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const 
   auto found = std::find(it->second.begin(), it->second.end(), action);
   if (found != it->second.end()) it->second.erase(found);
   if (it->second.empty()) map.erase(it);
-}
-
-bool Alive(const eng::ObjectId& owner) {
-  return !owner.valid() || eng::ResolveObject(owner) != nullptr;
 }
 
 }  // namespace

@@ -22,14 +22,18 @@ namespace game {
 
 // One method of one object. Components are also held by handle, so a
 // listener whose component has already been destroyed is skipped instead of
-// being called on freed memory.
+// being called on freed memory. The handle is part of the identity: a new
+// component may be built at the address of one that died still subscribed,
+// and must not be taken for it.
 template <class... Args>
 struct BusListener {
   void* target = nullptr;
   void (*thunk)(void*, Args...) = nullptr;
   eng::ObjectId owner;  // set when the target is an engine object
 
-  bool operator==(const BusListener& o) const { return target == o.target && thunk == o.thunk; }
+  bool operator==(const BusListener& o) const {
+    return target == o.target && thunk == o.thunk && owner == o.owner;
+  }
 };
 
 using PlainListener = BusListener<>;

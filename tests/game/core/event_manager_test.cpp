@@ -112,6 +112,23 @@ TEST_F(EventManagerTest, AComponentDestroyedWithoutUnsubscribingIsSkipped) {
   bus.InvokeEvent("E");  // would call freed memory
 }
 
+TEST_F(EventManagerTest, ANewComponentAtADeadOnesAddressIsSubscribed) {
+  eng::Entity& dead = world.CreateEntity("old");
+  const eng::ObjectId deadId = dead.AddComponent<Subscriber>().id();
+  world.Destroy(dead);
+  world.FlushDestroyed();
+  auto& fresh = world.CreateEntity("new").AddComponent<Subscriber>();
+  // What the dead one left behind if the allocator gave its memory to `fresh`.
+  PlainListener leftOver = Listen<&Subscriber::On>(&fresh);
+  leftOver.owner = deadId;
+  bus.RegisterEvent("E", leftOver);
+
+  bus.Register<&Subscriber::On>("E", &fresh);
+  bus.InvokeEvent("E");
+  EXPECT_EQ(fresh.calls, 1);
+  EXPECT_EQ(bus.PlainCount("E"), 1u);  // the dead entry went when the live one came
+}
+
 TEST(EventManagerWorlds, EachWorldHasItsOwnBus) {
   std::vector<std::string> log;
   Listener a{&log, "a"};
