@@ -28,9 +28,28 @@ struct Ticking : eng::Component {
 
 void BM_TickEmptyWorld(benchmark::State& state) {
   eng::World world;
+  world.Tick(1.0f / 60);
+  world.Tick(1.0f / 60);
+  const long before = bench::AllocationCount();
   for (auto _ : state) world.Tick(1.0f / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TickEmptyWorld);
+
+// A finger held on the screen: touch phases are worked out every frame, and
+// once warmed up that must not touch the heap.
+void BM_TickWithHeldFinger(benchmark::State& state) {
+  eng::World world;
+  world.input().SetTouches({{0, {270, 480}}});
+  world.Tick(1.0f / 60);
+  world.Tick(1.0f / 60);
+  const long before = bench::AllocationCount();
+  for (auto _ : state) world.Tick(1.0f / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TickWithHeldFinger);
 
 void BM_TickIdleEntities(benchmark::State& state) {
   eng::World world;

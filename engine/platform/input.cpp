@@ -37,7 +37,14 @@ void Input::SetMouseButton(int button, bool down) {
 void Input::SetKey(int keyCode, bool down) { keysRaw_[keyCode] = down; }
 
 void Input::ResetFrameAxes() {
-  for (const char* name : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) rawAxes_[name] = 0;
+  // Looked up by view: a key made from the name each frame would allocate.
+  for (std::string_view name : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) {
+    auto it = rawAxes_.find(name);
+    if (it != rawAxes_.end())
+      it->second = 0;
+    else
+      rawAxes_.emplace(name, 0.0f);
+  }
 }
 
 bool Input::StartRecording(const std::string& path, std::string* error) {
@@ -87,7 +94,10 @@ bool Input::StartReplay(const std::string& path, std::string* error) {
 void Input::BeginFrame(int frame) {
   if (replaying_) {
     auto it = replay_.find(frame);
-    rawTouches_ = it == replay_.end() ? std::vector<RawTouch>{} : it->second;
+    if (it == replay_.end())
+      rawTouches_.clear();
+    else
+      rawTouches_.assign(it->second.begin(), it->second.end());
   }
   if (record_.is_open() && !rawTouches_.empty()) {
     std::string line = "{\"frame\":" + std::to_string(frame) + ",\"touches\":[";
@@ -102,8 +112,10 @@ void Input::BeginFrame(int frame) {
   }
 
   // Touch phases from the previous frame's touches.
-  std::vector<Touch> next;
-  next.reserve(rawTouches_.size() + touches_.size());
+  // Built in a buffer kept from frame to frame, so a held finger costs no
+  // allocation.
+  std::vector<Touch>& next = nextTouches_;
+  next.clear();
   for (const RawTouch& raw : rawTouches_) {
     Touch t;
     t.fingerId = raw.fingerId;
@@ -132,7 +144,7 @@ void Input::BeginFrame(int frame) {
       next.push_back(t);
     }
   }
-  touches_ = std::move(next);
+  touches_.swap(next);
   // Claims end with their finger.
   std::erase_if(claimed_, [&](int id) {
     return std::none_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
@@ -146,7 +158,16 @@ void Input::BeginFrame(int frame) {
   mousePrev_ = mouseNow_;
   mouseNow_ = mouseRaw_;
   mousePosition_ = rawMouse_;
-  axes_ = rawAxes_;
+  // Values copied into the entries already there (raw axes are only ever
+  // added): assigning the map would rebuild every key, and a long axis name
+  // costs an allocation each frame.
+  for (const auto& [name, value] : rawAxes_) {
+    auto it = axes_.find(name);
+    if (it != axes_.end())
+      it->second = value;
+    else
+      axes_.emplace(name, value);
+  }
   keysPrev_ = keysNow_;
   keysNow_ = keysRaw_;
 }

@@ -78,6 +78,7 @@ class Input {
  private:
   std::vector<RawTouch> rawTouches_;
   std::vector<Touch> touches_;
+  std::vector<Touch> nextTouches_;  // scratch of BeginFrame
   std::vector<Touch> gameTouches_;
   std::vector<int> claimed_;
   std::array<bool, 3> mouseRaw_{}, mouseNow_{}, mousePrev_{};
