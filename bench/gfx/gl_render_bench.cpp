@@ -18,6 +18,8 @@
 namespace eng {
 namespace {
 
+constexpr int kWarmUpFrames = 30;
+
 struct BenchScene {
   Material ground{"Ground", ShaderKind::Lit, {0.55f, 0.65f, 0.45f, 1}};
   Material block{"Block", ShaderKind::Block};
@@ -97,16 +99,27 @@ void BM_RenderFrame540x960(benchmark::State& state) {
   }
   BenchScene scene;
   float t = 0;
-  double wallSeconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  const auto frame = [&] {
     scene.Animate(t += 1.f / 60);
     renderer.Render(scene.list, 540, 960);
     glFinish();  // count the rasteriser's work, not just its queue
+  };
+  // The software rasteriser compiles a shader variant the first time each
+  // state combination draws; that is a start-up cost, not a frame's.
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  double wallSeconds = 0, sceneMs = 0, canvasMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sceneMs += renderer.stats().sceneMs;
+    canvasMs += renderer.stats().canvasMs;
   }
   const RenderStats& s = renderer.stats();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / wallSeconds);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames / wallSeconds);
+  state.counters["scene_ms"] = sceneMs / frames;
+  state.counters["canvas_ms"] = canvasMs / frames;
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["scene_calls"] = s.sceneDrawCalls;
   state.counters["instances"] = s.instances;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -58,6 +59,12 @@ void WorldSphere(const MeshData& mesh, const glm::mat4& model, glm::vec3& center
   const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
   radius = glm::length(gl::ToGlm(mesh.bounds.extents)) * scale;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 bool IsTransparent(const Material& m) { return m.color.a < 0.999f; }
@@ -176,6 +183,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   stats_ = {};
   if (!ready_) return;
   ++frame_;
+  const Clock::time_point sceneStart = Clock::now();
   width = std::max(width, 1);
   height = std::max(height, 1);
   GLint target = 0, readTarget = 0;
@@ -217,7 +225,10 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   const glm::mat3 camRot = glm::mat3_cast(gl::ToGlm(cam.rotation));
   stats_.particleDrawCalls = particles_->Draw(list.particles, viewProj, camRot[0], camRot[1],
                                               *textures_, whiteTexture_, frame_, stats_.particles);
+  const Clock::time_point canvasStart = Clock::now();
+  stats_.sceneMs = std::chrono::duration<double, std::milli>(canvasStart - sceneStart).count();
   stats_.canvasDrawCalls = canvas_->Draw(list.canvas, width, height, *textures_, frame_);
+  stats_.canvasMs = MillisecondsSince(canvasStart);
   stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.particleDrawCalls +
                      stats_.canvasDrawCalls;
 

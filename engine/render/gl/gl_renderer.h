@@ -35,6 +35,11 @@ struct RenderStats {
   int particles = 0;
   int64_t triangles = 0;      // camera pass meshes
   int culled = 0;             // items outside the camera's view
+  // Milliseconds the calling thread spent submitting each part of the frame
+  // (shadow, camera pass and particles; then the canvas). The rasteriser's
+  // own work is not in them unless the driver stalls the caller.
+  double sceneMs = 0;
+  double canvasMs = 0;
 };
 
 namespace gl {
