@@ -15,16 +15,7 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 void GridLayoutGroup::Reflect(Fields<GridLayoutGroup>& f) {
   f.Field("padding", &LayoutGroup::padding)
-      .Enum("childAlignment", &LayoutGroup::childAlignment,
-            {{"UpperLeft", TextAnchor::UpperLeft},
-             {"UpperCenter", TextAnchor::UpperCenter},
-             {"UpperRight", TextAnchor::UpperRight},
-             {"MiddleLeft", TextAnchor::MiddleLeft},
-             {"MiddleCenter", TextAnchor::MiddleCenter},
-             {"MiddleRight", TextAnchor::MiddleRight},
-             {"LowerLeft", TextAnchor::LowerLeft},
-             {"LowerCenter", TextAnchor::LowerCenter},
-             {"LowerRight", TextAnchor::LowerRight}})
+      .Enum("childAlignment", &LayoutGroup::childAlignment, kTextAnchorNames)
       .Field("cellSize", &GridLayoutGroup::cellSize)
       .Field("spacing", &GridLayoutGroup::spacing)
       .Enum("startCorner", &GridLayoutGroup::startCorner,

@@ -16,16 +16,7 @@ void Label::Reflect(Fields<Label>& f) {
   ReflectGraphic(f);
   f.Field("text", &Label::text)
       .Field("fontSize", &Label::fontSize)
-      .Enum("alignment", &Label::alignment,
-            {{"UpperLeft", TextAnchor::UpperLeft},
-             {"UpperCenter", TextAnchor::UpperCenter},
-             {"UpperRight", TextAnchor::UpperRight},
-             {"MiddleLeft", TextAnchor::MiddleLeft},
-             {"MiddleCenter", TextAnchor::MiddleCenter},
-             {"MiddleRight", TextAnchor::MiddleRight},
-             {"LowerLeft", TextAnchor::LowerLeft},
-             {"LowerCenter", TextAnchor::LowerCenter},
-             {"LowerRight", TextAnchor::LowerRight}})
+      .Enum("alignment", &Label::alignment, kTextAnchorNames)
       .Field("bold", &Label::bold)
       .Field("wrap", &Label::wrap);
 }

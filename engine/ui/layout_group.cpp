@@ -13,18 +13,10 @@ namespace {
 float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-const std::initializer_list<std::pair<const char*, TextAnchor>> kAnchorNames = {
-    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
-    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
-    {"LowerRight", TextAnchor::LowerRight},
-};
-
 template <class T>
 void ReflectRowOrColumn(Fields<T>& f) {
   f.Field("padding", &LayoutGroup::padding)
-      .Enum("childAlignment", &LayoutGroup::childAlignment, kAnchorNames)
+      .Enum("childAlignment", &LayoutGroup::childAlignment, kTextAnchorNames)
       .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
       .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
       .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)

@@ -1,5 +1,8 @@
 #pragma once
 // Plain 2D rectangles and the nine anchor points that widgets align to.
+#include <initializer_list>
+#include <utility>
+
 #include "engine/math/vector.h"
 
 namespace eng {
@@ -36,6 +39,15 @@ enum class TextAnchor {
   LowerLeft,
   LowerCenter,
   LowerRight,
+};
+
+// The anchors by the names templates give them.
+inline const std::initializer_list<std::pair<const char*, TextAnchor>> kTextAnchorNames = {
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight},
 };
 
 // 0 left, 0.5 centre, 1 right.
