@@ -10,6 +10,11 @@ namespace {
 
 std::string Got(const Json& j) { return std::string(", got ") + JsonTypeName(j); }
 
+// A number a float can hold; a larger one would not convert to a float at all.
+bool IsFloat(const Json& j) {
+  return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool ReadNumbers(const Json& j, ParseContext& ctx, float* out, size_t minCount, size_t maxCount,
                  const char* expected) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
@@ -19,13 +24,16 @@ bool ReadNumbers(const Json& j, ParseContext& ctx, float* out, size_t minCount, 
     if (!j[i].is_number())
       return ctx.Fail(std::string("expected ") + expected + ", element " + std::to_string(i) +
                       " is " + JsonTypeName(j[i]));
+    if (!IsFloat(j[i]))
+      return ctx.Fail(std::string("expected ") + expected + ", element " + std::to_string(i) +
+                      " is out of the float range: " + j[i].dump());
     out[i] = j[i].get<float>();
   }
   return true;
 }
 
 bool ReadTangent(const Json& j, float& out) {
-  if (j.is_number()) {
+  if (IsFloat(j)) {
     out = j.get<float>();
     return true;
   }
@@ -135,8 +143,7 @@ bool ReadValue(const Json& j, ParseContext& ctx, AnimationCurve& out) {
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& k = j[i];
     const std::string where = "key " + std::to_string(i);
-    if (!k.is_array() || (k.size() != 2 && k.size() != 4) || !k[0].is_number() ||
-        !k[1].is_number())
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4) || !IsFloat(k[0]) || !IsFloat(k[1]))
       return ctx.Fail("expected a curve [[time, value], [time, value, in, out], ...]; " + where +
                       " is " + k.dump());
     Keyframe key{k[0].get<float>(), k[1].get<float>(), 0, 0};
@@ -165,7 +172,7 @@ bool ReadValue(const Json& j, ParseContext& ctx, Gradient& out) {
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& k = v[i];
         const std::string where = "gradient " + it.key() + " key " + std::to_string(i);
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number())
+        if (!k.is_array() || k.size() != 2 || !IsFloat(k[0]))
           return ctx.Fail(where + " must be [time, " + (isColor ? "colour" : "alpha") + "], got " +
                           k.dump());
         float t = k[0].get<float>();
@@ -175,7 +182,7 @@ bool ReadValue(const Json& j, ParseContext& ctx, Gradient& out) {
           if (!ReadValue(k[1], ctx, c)) return false;
           colors.push_back({c, t});
         } else {
-          if (!k[1].is_number()) return ctx.Fail(where + " alpha must be a number");
+          if (!IsFloat(k[1])) return ctx.Fail(where + " alpha must be a number");
           alphas.push_back({k[1].get<float>(), t});
         }
       }

@@ -58,6 +58,8 @@ const BadCase kBadTemplates[] = {
      "T/C: unknown key \"positon\""},
     {"ShortVector", R"({"name": "T", "position": [1, 2]})",
      "T: position: expected [x, y, z], got an array of 2 elements"},
+    {"VectorBeyondFloat", R"({"name": "T", "position": [1, 1e39, 0]})",
+     "T: position: expected [x, y, z], element 1 is out of the float range: 1e+39"},
     {"LayerOutOfRange", R"({"name": "T", "layer": 40})", "T: layer: must be 0..31"},
     {"TransformAsComponent", R"({"name": "T", "components": [{"type": "Transform"}]})",
      "T: Transform: set by \"position\", \"rotation\" and \"scale\""},
