@@ -1,6 +1,9 @@
 #include "engine/platform/input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/math/number_format.h"
@@ -76,15 +79,23 @@ bool Input::StartReplay(const std::string& path, std::string* error) {
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     if (!j.contains("frame") || !j["frame"].is_number_integer()) return fail("missing \"frame\"");
     if (!j.contains("touches") || !j["touches"].is_array()) return fail("missing \"touches\"");
+    // Read wide, so a frame number beyond int cannot wrap round onto another
+    // frame (one beyond int64 reads back negative).
+    const int64_t frame = j["frame"].get<int64_t>();
+    if (frame < 0 || frame > INT32_MAX) return fail("\"frame\" must be 0.." + std::to_string(INT32_MAX));
+    const auto pixel = [](const nlohmann::json& v) {
+      return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+    };
     std::vector<RawTouch> touches;
     int finger = 0;
     for (const auto& t : j["touches"]) {
-      if (!t.is_object() || !t.contains("x") || !t.contains("y") || !t["x"].is_number() ||
-          !t["y"].is_number())
+      if (!t.is_object() || !t.contains("x") || !t.contains("y") || !pixel(t["x"]) ||
+          !pixel(t["y"]))
         return fail("a touch needs numbers \"x\" and \"y\"");
       touches.push_back({finger++, {t["x"].get<float>(), t["y"].get<float>()}});
     }
-    frames[j["frame"].get<int>()] = std::move(touches);
+    if (!frames.emplace(static_cast<int>(frame), std::move(touches)).second)
+      return fail("frame " + std::to_string(frame) + " is given twice");
   }
   replay_ = std::move(frames);
   replaying_ = true;

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/input.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputReplayTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove(file, ec);
+  }
+  std::string Write(const std::string& text) {
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  static inline int made = 0;
+  fs::path file = fs::temp_directory_path() / ("zs_replay_" + std::to_string(::getpid()) + "_" +
+                                               std::to_string(++made) + ".jsonl");
+};
+
+TEST_F(InputReplayTest, RecordedFramesComeBackAtTheirFrame) {
+  Input input;
+  std::string error;
+  ASSERT_TRUE(input.StartReplay(Write("{\"frame\":2,\"touches\":[{\"x\":270,\"y\":480.5}]}\n"
+                                      "\n"
+                                      "{\"frame\":3,\"touches\":[]}\n"),
+                                &error))
+      << error;
+  input.BeginFrame(1);
+  EXPECT_EQ(input.touchCount(), 0);
+  input.BeginFrame(2);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, (Vec2{270, 480.5f}));
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+  input.BeginFrame(3);
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+struct BadLine {
+  const char* label;
+  const char* line;
+  const char* error;  // after "<file>:2: "
+};
+
+const BadLine kBadLines[] = {
+    {"NotJson", "{\"frame\":", "not a JSON object"},
+    {"NoFrame", "{\"touches\":[]}", "missing \"frame\""},
+    {"NegativeFrame", "{\"frame\":-1,\"touches\":[]}", "\"frame\" must be 0..2147483647"},
+    {"FrameBeyondInt", "{\"frame\":4294967297,\"touches\":[]}", "\"frame\" must be 0..2147483647"},
+    {"FrameBeyondInt64", "{\"frame\":18446744073709551615,\"touches\":[]}",
+     "\"frame\" must be 0..2147483647"},
+    {"TouchWithoutY", "{\"frame\":5,\"touches\":[{\"x\":1}]}",
+     "a touch needs numbers \"x\" and \"y\""},
+    {"TouchBeyondFloat", "{\"frame\":5,\"touches\":[{\"x\":1,\"y\":1e39}]}",
+     "a touch needs numbers \"x\" and \"y\""},
+    {"FrameTwice", "{\"frame\":1,\"touches\":[]}", "frame 1 is given twice"},
+};
+
+class BadReplayTest : public InputReplayTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadReplayTest, NamesTheLineAndKeepsTheReplayThatRuns) {
+  Input input;
+  std::string error;
+  ASSERT_TRUE(input.StartReplay(Write("{\"frame\":1,\"touches\":[{\"x\":10,\"y\":20}]}\n"), &error));
+  const std::string path = Write(std::string("{\"frame\":1,\"touches\":[]}\n") + GetParam().line);
+  EXPECT_FALSE(input.StartReplay(path, &error));
+  EXPECT_EQ(error, path + ":2: " + GetParam().error);
+  input.BeginFrame(1);
+  EXPECT_EQ(input.touchCount(), 1);  // the first file still plays
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadReplayTest, ::testing::ValuesIn(kBadLines),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
+}  // namespace eng
