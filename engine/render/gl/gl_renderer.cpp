@@ -13,6 +13,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl/gl_canvas.h"
 #include "engine/render/gl/gl_math.h"
+#include "engine/render/gl/gl_mesh_programs.h"
 #include "engine/render/gl/gl_particles.h"
 #include "engine/render/gl/gl_resource_cache.h"
 #include "engine/render/gl/gl_shader.h"
@@ -69,11 +70,11 @@ double MillisecondsSince(Clock::time_point start) {
 
 bool IsTransparent(const Material& m) { return m.color.a < 0.999f; }
 
-int ModeOf(ShaderKind kind) {
+gl::MeshShading ShadingOf(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Lit: return gl::kMeshModeLit;
-    case ShaderKind::Block: return gl::kMeshModeBlock;
-    default: return gl::kMeshModeUnlit;
+    case ShaderKind::Lit: return gl::MeshShading::Lit;
+    case ShaderKind::Block: return gl::MeshShading::Block;
+    default: return gl::MeshShading::Unlit;
   }
 }
 
@@ -126,9 +127,9 @@ bool GlRenderer::Init(const RenderSettings& settings) {
   shadowMap_ = std::make_unique<gl::ShadowMap>();
   particles_ = std::make_unique<gl::ParticlePainter>();
   canvas_ = std::make_unique<gl::CanvasPainter>();
-  meshProgram_ = std::make_unique<gl::ShaderProgram>();
+  meshPrograms_ = std::make_unique<gl::MeshPrograms>();
   depthProgram_ = std::make_unique<gl::ShaderProgram>();
-  for (std::string e : {meshProgram_->Build("mesh", gl::kMeshVertex, gl::kMeshFragment),
+  for (std::string e : {meshPrograms_->Init(),
                         depthProgram_->Build("depth", gl::kDepthVertex, gl::kDepthFragment),
                         particles_->Init(), canvas_->Init()}) {
     if (!e.empty()) {
@@ -323,27 +324,19 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
   UploadInstances(visible_.size());
 
-  const gl::ShaderProgram& p = *meshProgram_;
-  p.Use();
-  glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProjPtr);
-  glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProjPtr);
+  gl::MeshFrameUniforms frameUniforms;
+  frameUniforms.viewProj = viewProjPtr;
+  frameUniforms.lightViewProj = lightViewProjPtr;
   glm::vec3 lightDir = gl::ToGlm(list.light.direction);
   lightDir = glm::length(lightDir) > 1e-6f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
-  glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
   const Color lc = list.light.color * list.light.intensity;
-  glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
   const Color& amb = list.light.ambient;
-  glUniform3f(p.Uniform("uAmbient"), amb.r, amb.g, amb.b);
-  glUniform1i(p.Uniform("uMainTex"), 0);
-  glUniform1i(p.Uniform("uTopTex"), 1);
-  glUniform1i(p.Uniform("uSideTex"), 2);
-  glUniform1i(p.Uniform("uSide2Tex"), 3);
-  glUniform1i(p.Uniform("uShadowMap"), 4);
-  glUniform1i(p.Uniform("uShadowsOn"), shadows ? 1 : 0);
-  glActiveTexture(GL_TEXTURE4);
+  std::copy_n(glm::value_ptr(lightDir), 3, frameUniforms.lightDir);
+  const float lightColor[3] = {lc.r, lc.g, lc.b}, ambient[3] = {amb.r, amb.g, amb.b};
+  std::copy_n(lightColor, 3, frameUniforms.lightColor);
+  std::copy_n(ambient, 3, frameUniforms.ambient);
+  glActiveTexture(GL_TEXTURE0 + gl::kUnitShadow);
   glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
-  const GLint uMode = p.Uniform("uMode"), uColor = p.Uniform("uColor"),
-              uUvTransform = p.Uniform("uUvTransform"), uTextured = p.Uniform("uTextured");
 
   runs_.clear();
   for (size_t start = 0; start < visible_.size();) {
@@ -385,24 +378,25 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     }
     if (&m != bound) {
       bound = &m;
-      glUniform1i(uMode, ModeOf(m.shader));
-      glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-      glUniform4f(uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+      const Texture* main = m.GetTexture(kMainTex).get();
+      const gl::MeshPrograms::Program& p =
+          meshPrograms_->Use(ShadingOf(m.shader), main != nullptr, shadows, frame_, frameUniforms);
+      glUniform4f(p.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform4f(p.uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
-      const auto bind = [&](GLenum unit, const Texture* tex) {
-        glActiveTexture(unit);
+      const auto bind = [&](int unit, const Texture* tex) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, tex ? textures_->Get(*tex, frame_) : whiteTexture_);
       };
-      const Texture* main = m.GetTexture(kMainTex).get();
-      bind(GL_TEXTURE0, main);
-      glUniform1i(uTextured, main ? 1 : 0);
       if (m.shader == ShaderKind::Block) {
         const Texture* top = m.GetTexture(kTopTex).get();
         const Texture* side = m.GetTexture(kSideTex).get();
         const Texture* side2 = m.GetTexture(kSide2Tex).get();
-        bind(GL_TEXTURE1, top ? top : main);
-        bind(GL_TEXTURE2, side ? side : main);
-        bind(GL_TEXTURE3, side2 ? side2 : side ? side : main);
+        bind(gl::kUnitTop, top ? top : main);
+        bind(gl::kUnitSide, side ? side : main);
+        bind(gl::kUnitSide2, side2 ? side2 : side ? side : main);
+      } else if (main) {
+        bind(gl::kUnitMain, main);
       }
     }
     const gl::GlMesh& gm = meshes_->Get(*visible_[run.start].mesh, frame_);

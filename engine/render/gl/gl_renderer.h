@@ -49,6 +49,7 @@ class ShadowMap;
 class ParticlePainter;
 class CanvasPainter;
 class ShaderProgram;
+class MeshPrograms;
 }  // namespace gl
 
 class GlRenderer {
@@ -94,7 +95,7 @@ class GlRenderer {
   std::unique_ptr<gl::ShadowMap> shadowMap_;
   std::unique_ptr<gl::ParticlePainter> particles_;
   std::unique_ptr<gl::CanvasPainter> canvas_;
-  std::unique_ptr<gl::ShaderProgram> meshProgram_;
+  std::unique_ptr<gl::MeshPrograms> meshPrograms_;
   std::unique_ptr<gl::ShaderProgram> depthProgram_;
   unsigned whiteTexture_ = 0;
   unsigned instanceBuffer_ = 0;

@@ -21,9 +21,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* prelude, const char* source, std::string& error) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {prelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -42,11 +43,11 @@ ShaderProgram::~ShaderProgram() {
 }
 
 std::string ShaderProgram::Build(const char* name, const char* vertexSource,
-                                 const char* fragmentSource) {
+                                 const char* fragmentSource, const char* prelude) {
   std::string error;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+  GLuint vs = Compile(GL_VERTEX_SHADER, prelude, vertexSource, error);
   if (!vs) return std::string(name) + " vertex shader: " + error;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude, fragmentSource, error);
   if (!fs) {
     glDeleteShader(vs);
     return std::string(name) + " fragment shader: " + error;

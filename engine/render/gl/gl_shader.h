@@ -14,8 +14,10 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
   // Empty string on success, otherwise the compiler's or linker's complaint
-  // prefixed with `name`.
-  std::string Build(const char* name, const char* vertexSource, const char* fragmentSource);
+  // prefixed with `name`. A non-empty `prelude` (#version and defines) goes
+  // in front of both sources.
+  std::string Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                    const char* prelude = "");
   void Use() const { glUseProgram(program_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
   GLuint id() const { return program_; }

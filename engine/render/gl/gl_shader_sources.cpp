@@ -2,74 +2,104 @@
 
 namespace eng::gl {
 
-const char* const kMeshVertex = R"(#version 330 core
+// The mesh sources have no #version line: MeshPrograms puts one in front,
+// followed by the defines of its variant (LIT, BLOCK, TEXTURED, SHADOWS).
+// A software rasteriser runs both sides of every branch, so each material
+// kind gets its own program rather than a uniform switch.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec4 uUvTransform;  // scale xy, offset zw
+#if LIT
 out vec3 vNormal;
+#endif
+#if BLOCK || TEXTURED
+uniform vec4 uUvTransform;  // scale xy, offset zw
 out vec2 vUv;
-out vec4 vLightPos;
+#endif
+#if SHADOWS
+uniform mat4 uLightViewProj;
+out vec3 vLightPos;  // shadow map coordinates and depth, 0..1
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
+#if LIT
   // The cofactor matrix is the inverse transpose up to scale: normals stay
   // perpendicular under non-uniform scale without a per-vertex inverse.
   mat3 m = mat3(aModel);
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   vNormal = cofactor * aNormal;
+#endif
+#if BLOCK || TEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vLightPos = uLightViewProj * world;
+#endif
+#if SHADOWS
+  // The light's projection is orthographic (w stays 1), so the map
+  // coordinates are affine in the vertex and interpolate exactly.
+  vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = R"(
+#if LIT
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-uniform int uMode;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform sampler2D uTopTex;
-uniform sampler2D uSideTex;
-uniform sampler2D uSide2Tex;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowsOn;
-uniform int uTextured;  // 0: colour only, skip the texture fetch
 uniform vec3 uLightDir;    // the way light travels, unit length
 uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uAmbient;
+#endif
+#if BLOCK || TEXTURED
+in vec2 vUv;
+#endif
+#if BLOCK
+uniform sampler2D uTopTex;
+uniform sampler2D uSideTex;
+uniform sampler2D uSide2Tex;
+#elif TEXTURED
+uniform sampler2D uMainTex;
+#endif
+#if SHADOWS
+in vec3 vLightPos;
+uniform sampler2DShadow uShadowMap;
+#endif
+uniform vec4 uColor;
 out vec4 fragColor;
 
+#if SHADOWS
 float Lit(float ndl) {
-  if (uShadowsOn == 0 || ndl <= 0.0) return 1.0;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  vec3 p = vLightPos;
+  if (ndl <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+    return 1.0;
   float bias = mix(0.0025, 0.0006, ndl);
   // One bilinear comparison (hardware 2x2 PCF): software rasterisers pay for
   // every tap, and the soft edge of a single one is enough at this scale.
   return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#else
+float Lit(float ndl) { return 1.0; }
+#endif
 
 void main() {
-  vec3 n = normalize(vNormal);
   vec4 c = uColor;
-  if (uMode == 2) {
-    // Gradients taken outside the branch keep mip selection right at face edges.
-    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-    if (n.y > 0.5) c *= textureGrad(uTopTex, vUv, dx, dy);
-    else if (abs(n.x) >= abs(n.z)) c *= textureGrad(uSideTex, vUv, dx, dy);
-    else c *= textureGrad(uSide2Tex, vUv, dx, dy);
-  } else if (uTextured != 0) {
-    c *= texture(uMainTex, vUv);
-  }
-  if (uMode != 0) {
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * (ndl * Lit(ndl));
-  }
+#if LIT
+  vec3 n = normalize(vNormal);
+#endif
+#if BLOCK
+  // Gradients taken outside the branch keep mip selection right at face edges.
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  if (n.y > 0.5) c *= textureGrad(uTopTex, vUv, dx, dy);
+  else if (abs(n.x) >= abs(n.z)) c *= textureGrad(uSideTex, vUv, dx, dy);
+  else c *= textureGrad(uSide2Tex, vUv, dx, dy);
+#elif TEXTURED
+  c *= texture(uMainTex, vUv);
+#endif
+#if LIT
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  c.rgb *= uAmbient + uLightColor * (ndl * Lit(ndl));
+#endif
   fragColor = c;
 }
 )";

@@ -3,7 +3,8 @@
 
 namespace eng::gl {
 
-// Meshes: uMode 0 unlit, 1 lit, 2 block. Instanced model matrix at 3..6.
+// Meshes, without a #version line: compiled once per variant with LIT, BLOCK,
+// TEXTURED and SHADOWS defined to 0 or 1. Instanced model matrix at 3..6.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, for the shadow map.
@@ -15,9 +16,5 @@ extern const char* const kParticleFragment;
 // Canvas quads and glyphs in window pixels.
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
-
-inline constexpr int kMeshModeUnlit = 0;
-inline constexpr int kMeshModeLit = 1;
-inline constexpr int kMeshModeBlock = 2;
 
 }  // namespace eng::gl
