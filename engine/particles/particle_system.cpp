@@ -1,6 +1,8 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
@@ -85,7 +87,7 @@ void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
   Reserve();
   const Frame frame = CurrentFrame();
-  for (int i = 0; i < count; ++i) Spawn(frame, 0);
+  for (int i = 0; i < count && !full(); ++i) Spawn(frame, 0);
   if (!particles_.empty()) playing_ = true;
 }
 
@@ -158,9 +160,12 @@ void ParticleSystem::EmitOverCycle(const Frame& frame, float dt) {
     if (emission.enabled) {
       if (emission.rateOverTime > 0) {
         rateDebt_ += emission.rateOverTime * step;
-        const int n = static_cast<int>(rateDebt_);
-        rateDebt_ -= static_cast<float>(n);
-        for (int k = 0; k < n; ++k) {
+        // Counted wide: a rate from content may owe more particles than an
+        // int holds. Nothing more is born once the system is full.
+        const float owed = std::floor(rateDebt_);
+        rateDebt_ -= owed;
+        const int64_t n = owed < 9.0e18f ? static_cast<int64_t>(owed) : INT64_MAX;
+        for (int64_t k = 0; k < n && !full(); ++k) {
           const float birth = start + step * static_cast<float>(k + 1) / static_cast<float>(n);
           Spawn(frame, (end - birth) + left);
         }
@@ -169,7 +174,7 @@ void ParticleSystem::EmitOverCycle(const Frame& frame, float dt) {
       // exactly the duration still fires once.
       for (const Burst& b : emission.bursts)
         if (b.time >= start && (b.time < end || (cycleEnds && b.time <= duration)))
-          for (int i = 0; i < b.count; ++i) Spawn(frame, (end - b.time) + left);
+          for (int i = 0; i < b.count && !full(); ++i) Spawn(frame, (end - b.time) + left);
     }
 
     cycleTime_ = end;
@@ -181,7 +186,7 @@ void ParticleSystem::EmitOverCycle(const Frame& frame, float dt) {
 }
 
 void ParticleSystem::Spawn(const Frame& frame, float age) {
-  if (particles_.size() >= capacity()) return;
+  if (full()) return;
   Random& random = world().random();
   // The draws keep this order; the same seed then gives the same particles.
   Particle p;

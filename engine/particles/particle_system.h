@@ -114,6 +114,7 @@ class ParticleSystem final : public Component {
   void Settle();  // the end of play once nothing is emitting or alive
   void Reserve();
   size_t capacity() const;
+  bool full() const { return particles_.size() >= capacity(); }
 
   std::vector<Particle> particles_;
   bool playing_ = false;

@@ -94,6 +94,22 @@ TEST_F(ParticleTest, RateStreamsEvenlyUpToMaxParticles) {
   EXPECT_TRUE(stream.isPlaying());
 }
 
+TEST_F(ParticleTest, HugeRatesAndBurstsFromContentStopAtMaxParticles) {
+  // Owed counts beyond int once overflowed, and a two-billion burst spun on
+  // long after the system was full.
+  ParticleSystem& ps = Make("Flood", [](ParticleSystem& p) {
+    p.main.startLifetime = 10;
+    p.main.maxParticles = 12;
+    p.emission.rateOverTime = 3e38f;
+    p.emission.bursts = {{0, 2147483647}};
+  });
+  world.Tick(kFrame);
+  EXPECT_EQ(ps.particleCount(), 12);
+  ps.Clear(false);
+  ps.Emit(2147483647);
+  EXPECT_EQ(ps.particleCount(), 12);
+}
+
 TEST_F(ParticleTest, StopLetsLiveParticlesDieAndPlayResumes) {
   ParticleSystem& ps = Make("Gun", [](ParticleSystem& p) {
     p.main.startLifetime = 0.5f;
