@@ -28,12 +28,17 @@ void CanvasRegistry::Add(Canvas& canvas) {
 void CanvasRegistry::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 void CanvasRegistry::CollectGraphics(std::vector<Graphic*>& out) const {
+  // Each canvas goes in after those of its order or lower, which keeps equal
+  // orders as registered; std::stable_sort would take a buffer from the heap
+  // every frame.
   sorted_.clear();
   for (Canvas* c : canvases_)
-    if (c->isRootCanvas()) sorted_.push_back(c);
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+    if (c->isRootCanvas())
+      sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), c,
+                                      [](const Canvas* a, const Canvas* b) {
+                                        return a->sortingOrder < b->sortingOrder;
+                                      }),
+                     c);
   for (Canvas* c : sorted_) CollectSubtree(c->entity(), out);
 }
 
