@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/runners.h"
+#include "engine/assets/parse_context.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
@@ -23,7 +25,6 @@
 namespace app {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kViewPitch = 40;     // degrees down from the horizon
 constexpr float kFieldOfView = 60;   // vertical, degrees
 constexpr float kMargin = 1.1f;      // room around the map in the picture
@@ -77,7 +78,7 @@ void AddOrbitCamera(eng::World& world, const Box& box, float aspect) {
   // Back off along the view until every corner of the box is inside both
   // view angles: a corner at camera-space (x, y, z + d) needs
   // |x| <= (z + d) tan(half angle), and the same for y.
-  const float tanV = std::tan(kFieldOfView * 0.5f * kDegToRad);
+  const float tanV = std::tan(kFieldOfView * 0.5f * eng::kDeg2Rad);
   const float tanH = tanV * aspect;
   float distance = 10;
   if (!box.empty()) {
@@ -121,8 +122,7 @@ int RunMapViewer(RunContext& ctx, const game::GameSetup& setup) {
   }
   game::SetUpResources(world, setup);
 
-  std::string name = o.viewMap;
-  if (!name.empty() && name.front() == '@') name.erase(0, 1);
+  const std::string name(eng::StripAssetPrefix(o.viewMap));
   eng::Resources& resources = world.Service<eng::Resources>();
   auto map = [&] {
     // Reported once below, with the flag that asked for it.

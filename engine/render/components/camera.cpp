@@ -6,13 +6,13 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
 #include "engine/platform/screen.h"
 #include "engine/render/components/render_registry.h"
 
 namespace eng {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // A point in the camera's own plane has no projection; treat it as a hair in
 // front so the helpers stay finite.
 constexpr float kMinDepth = 1e-6f;
@@ -60,7 +60,7 @@ Mat4 Camera::projectionMatrix() const {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
   const Vec3 local = transform().rotation().inverse() * (p - transform().position());
-  const float tanHalf = std::tan(ClampedFov(fieldOfView) * 0.5f * kDegToRad);
+  const float tanHalf = std::tan(ClampedFov(fieldOfView) * 0.5f * kDeg2Rad);
   float depth = local.z;
   if (std::fabs(depth) < kMinDepth) depth = depth < 0 ? -kMinDepth : kMinDepth;
   return {local.x / (depth * tanHalf * aspect()) * 0.5f + 0.5f,
@@ -68,7 +68,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-  const float tanHalf = std::tan(ClampedFov(fieldOfView) * 0.5f * kDegToRad);
+  const float tanHalf = std::tan(ClampedFov(fieldOfView) * 0.5f * kDeg2Rad);
   const float halfHeight = v.z * tanHalf;
   const Vec3 local{(v.x * 2 - 1) * halfHeight * aspect(), (v.y * 2 - 1) * halfHeight, v.z};
   return transform().position() + transform().rotation() * local;
