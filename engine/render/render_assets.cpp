@@ -2,10 +2,13 @@
 // reads y.json — {"shader":"Block","color":[1,1,1],"textures":{"_Top":"@Textures/x"}}.
 // A texture that fails to load becomes a checker stand-in (logged by LoadTexture),
 // so a broken image never turns the screen black.
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_kinds.h"
+#include "engine/assets/json_access.h"
 #include "engine/assets/resources.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -20,10 +23,11 @@ std::shared_ptr<Texture> ReadTexture(Resources&, const std::string&, const std::
 
 std::shared_ptr<Material> ReadMaterial(Resources& resources, const std::string& name,
                                        const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  // Read like every other JSON content file: a syntax error names its line.
+  nlohmann::json j;
+  if (!ReadJsonFile(file, j, error)) return nullptr;
   const std::string where = file.string() + ": ";
-  if (j.is_discarded() || !j.is_object()) {
+  if (!j.is_object()) {
     error = where + "not a JSON object";
     return nullptr;
   }
@@ -38,7 +42,10 @@ std::shared_ptr<Material> ReadMaterial(Resources& resources, const std::string& 
   if (j.contains("color")) {
     const auto& c = j["color"];
     if (!c.is_array() || (c.size() != 3 && c.size() != 4) ||
-        !std::all_of(c.begin(), c.end(), [](const auto& v) { return v.is_number(); })) {
+        !std::all_of(c.begin(), c.end(), [](const auto& v) {
+          return v.is_number() &&
+                 std::fabs(v.template get<double>()) <= std::numeric_limits<float>::max();
+        })) {
       error = where + "\"color\" must be [r, g, b] or [r, g, b, a]";
       return nullptr;
     }

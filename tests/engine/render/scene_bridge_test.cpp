@@ -12,6 +12,7 @@
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/render_list.h"
 #include "engine/render/render_settings.h"
 #include "tests/engine/assets/asset_dir.h"
@@ -242,6 +243,25 @@ TEST_F(RenderTemplateTest, UnknownMeshNameIsOneErrorNamingFileAndField) {
   EXPECT_NE(r.error.find(file), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("mesh"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("Teapot"), std::string::npos) << r.error;
+}
+
+TEST_F(RenderTemplateTest, BrokenMaterialsAreOneErrorNamingTheFile) {
+  struct Case {
+    const char* json;
+    const char* error;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"{\"shader\": \"Lit\",\n \"color\": [1, 0, }", "invalid JSON: at line 2, column 18: syntax error"},
+      {"{\"shader\": \"Lit\", \"color\": [1, 1e39, 0]}", "\"color\" must be [r, g, b] or [r, g, b, a]"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.Write("Materials/Bad.json", c.json);
+    Resources scratch;  // a fresh cache per case
+    scratch.SetRoots({dir.resources()});
+    LoadResult<void> r = scratch.LoadAsset(typeid(Material), "Materials/Bad");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error.rfind(file + ": " + c.error, 0), 0u) << r.error;
+  }
 }
 
 }  // namespace
