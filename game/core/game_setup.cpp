@@ -24,9 +24,7 @@ void SetUpResources(eng::World& world, const GameSetup& setup) {
   std::vector<std::filesystem::path> roots{setup.assetsDir / "Resources"};
   roots.insert(roots.end(), setup.extraResourceRoots.begin(), setup.extraResourceRoots.end());
   resources.SetRoots(roots);
-  resources.SetScenesDir(setup.assetsDir / "Scenes");
-  world.SetSceneLoader(
-      [](eng::World& w, eng::Scene& s) { return w.Service<eng::Resources>().LoadSceneInto(w, s); });
+  resources.SetScenesDir(setup.assetsDir / "Scenes");  // also installs the scene loader
 }
 
 bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
