@@ -11,10 +11,7 @@ void LayoutFit::OnEnable() { Schedule(&LayoutFit::Fit, world().time().deltaTime)
 void LayoutFit::Fit() {
   auto* group = GetComponent<eng::LayoutGroup>();
   if (!group) return;
-  group->CalculateLayoutInputHorizontal();
-  group->CalculateLayoutInputVertical();
-  group->SetLayoutHorizontal();
-  group->SetLayoutVertical();
+  group->LayoutNow();
   ++fits;
 }
 
