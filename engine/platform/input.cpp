@@ -39,15 +39,14 @@ void Input::SetMouseButton(int button, bool down) {
 
 void Input::SetKey(int keyCode, bool down) { keysRaw_[keyCode] = down; }
 
+float& Input::RawAxis(std::string_view name) {
+  auto it = rawAxes_.find(name);
+  if (it == rawAxes_.end()) it = rawAxes_.emplace(name, 0.0f).first;
+  return it->second;
+}
+
 void Input::ResetFrameAxes() {
-  // Looked up by view: a key made from the name each frame would allocate.
-  for (std::string_view name : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) {
-    auto it = rawAxes_.find(name);
-    if (it != rawAxes_.end())
-      it->second = 0;
-    else
-      rawAxes_.emplace(name, 0.0f);
-  }
+  for (std::string_view name : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) RawAxis(name) = 0;
 }
 
 bool Input::StartRecording(const std::string& path, std::string* error) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,11 +53,16 @@ class Input {
 
   // --- What backends write (for the next BeginFrame) -----------------------
   void SetTouches(std::vector<RawTouch> touches) { rawTouches_ = std::move(touches); }
+  // The same, copied into the buffer kept from the last call, so a backend
+  // that publishes every frame does not allocate.
+  void AssignTouches(std::span<const RawTouch> touches) {
+    rawTouches_.assign(touches.begin(), touches.end());
+  }
   const std::vector<RawTouch>& rawTouches() const { return rawTouches_; }
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vec2 p) { rawMouse_ = p; }
-  void SetAxis(std::string name, float value) { rawAxes_[std::move(name)] = value; }
-  void AddAxis(std::string name, float delta) { rawAxes_[std::move(name)] += delta; }
+  void SetAxis(std::string_view name, float value) { RawAxis(name) = value; }
+  void AddAxis(std::string_view name, float delta) { RawAxis(name) += delta; }
   void SetKey(int keyCode, bool down);
   // Mouse motion and wheel are per frame: they reset after each BeginFrame.
   void ResetFrameAxes();
@@ -76,6 +82,10 @@ class Input {
   bool IsClaimed(int fingerId) const;
 
  private:
+  // Found by view, so a name too long to sit inside a string costs no
+  // allocation once its entry exists.
+  float& RawAxis(std::string_view name);
+
   std::vector<RawTouch> rawTouches_;
   std::vector<Touch> touches_;
   std::vector<Touch> nextTouches_;  // scratch of BeginFrame

@@ -188,14 +188,14 @@ void SdlInputTranslator::ReleaseAll(Input& input) {
   PublishMoveAxes(input);
 }
 
-void SdlInputTranslator::PublishTouches(Input& input) const {
-  std::vector<RawTouch> touches;
-  touches.reserve(fingers_.size() + 1);
+void SdlInputTranslator::PublishTouches(Input& input) {
+  std::vector<RawTouch>& touches = published_;
+  touches.clear();
   if (mouseDown_[0]) touches.push_back({0, mouse_});
   for (const Finger& f : fingers_) touches.push_back({f.fingerId, f.position});
   std::sort(touches.begin(), touches.end(),
             [](const RawTouch& a, const RawTouch& b) { return a.fingerId < b.fingerId; });
-  input.SetTouches(std::move(touches));
+  input.AssignTouches(touches);
 }
 
 void SdlInputTranslator::PublishMoveAxes(Input& input) const {

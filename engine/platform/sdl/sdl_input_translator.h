@@ -62,7 +62,7 @@ class SdlInputTranslator {
   void FingerEvent(const SDL_TouchFingerEvent& e, Input& input);
   void Key(const SDL_KeyboardEvent& e, bool down, Input& input);
   Stick& StickOf(SDL_JoystickID id);
-  void PublishTouches(Input& input) const;
+  void PublishTouches(Input& input);
   void PublishMoveAxes(Input& input) const;
 
   float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per screen point
@@ -76,6 +76,7 @@ class SdlInputTranslator {
   std::vector<int> heldKeys_;
   bool directionHeld_[8] = {};  // one per key of kDirectionKeys
   std::vector<Stick> sticks_;
+  std::vector<RawTouch> published_;  // kept, so publishing every batch does not allocate
 };
 
 }  // namespace eng
