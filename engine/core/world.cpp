@@ -406,15 +406,16 @@ uint64_t World::AddFrameHook(FrameStage stage, std::function<void()> fn) {
 }
 
 void World::RemoveFrameHook(uint64_t id) {
+  // Only marked: the hook may be the one running now.
   for (Hook& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+    if (h.id == id) h.removed = true;
 }
 
 void World::RunHooks(FrameStage stage) {
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i)
-    if (hooks_[i].stage == stage && hooks_[i].fn) hooks_[i].fn();
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    if (hooks_[i].stage == stage && !hooks_[i].removed && hooks_[i].fn) hooks_[i].fn();
+  std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 namespace {

@@ -10,6 +10,7 @@
 //   4. Update  5. due scheduled calls, then due sequences   6. animation and
 //   particles  7. LateUpdate   8. audio and render   9. deferred destroys.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,6 +161,7 @@ class World {
     uint64_t id;
     FrameStage stage;
     std::function<void()> fn;
+    bool removed = false;  // dropped after the running stage, never while it runs
   };
   struct ServiceEntry {
     std::type_index type;
@@ -216,7 +218,9 @@ class World {
   std::vector<Component*> pendingAwake_;
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::vector<Hook> hooks_;
+  // A deque: a hook may add hooks while it runs (a service made on first
+  // use), and growing must not move the one running.
+  std::deque<Hook> hooks_;
   uint64_t nextHookId_ = 1;
   bool quitRequested_ = false;
   bool quitNotified_ = false;

@@ -178,3 +178,25 @@ TEST(WorldQuit, ComponentsHearOfAQuitOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hook that makes a service on its first run (pointer routing reaching a
+// button whose handler spawns a particle effect) adds hooks while it runs.
+TEST(WorldHooks, AHookMayAddHooksWhileItRuns) {
+  eng::World world;
+  int runs = 0, added = 0;
+  // Two references: small enough to live inside the std::function itself.
+  world.AddFrameHook(eng::FrameStage::Input, [&world, &runs] {
+    for (int i = 0; i < 64 && runs == 0; ++i)
+      world.AddFrameHook(eng::FrameStage::EndOfFrame, [] {});
+    ++runs;  // reads a capture after the hook list has grown
+  });
+  world.AddFrameHook(eng::FrameStage::Input, [&added] { ++added; });
+  world.Tick(1.0f / 60);
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(added, 2);
+}
+
+}  // namespace
