@@ -222,6 +222,10 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ScenePass(list, height, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
+  // Hands the meshes to the rasteriser now: a tiling or software rasteriser
+  // then shades them while particles and the canvas are still being
+  // submitted, instead of starting on the whole frame at the end.
+  glFlush();
 
   const glm::mat3 camRot = glm::mat3_cast(gl::ToGlm(cam.rotation));
   stats_.particleDrawCalls = particles_->Draw(list.particles, viewProj, camRot[0], camRot[1],
