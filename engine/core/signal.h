@@ -1,10 +1,12 @@
 #pragma once
 // A list of callbacks to notify, with ids for removal. Removing a callback
 // while the signal is being raised is safe; the callback is skipped from then.
+// Connecting one while it is raised is safe too: it is first called at the
+// next raise.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace eng {
 
@@ -40,7 +42,8 @@ class Signal {
   void Compact() {
     std::erase_if(slots_, [](const Slot& s) { return s.id == 0; });
   }
-  std::vector<Slot> slots_;
+  // A deque, so a slot connected during a raise never moves the one running.
+  std::deque<Slot> slots_;
   uint64_t nextId_ = 0;
   int depth_ = 0;
 };

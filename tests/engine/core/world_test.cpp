@@ -200,3 +200,20 @@ TEST(WorldHooks, AHookMayAddHooksWhileItRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldSignals, ASceneHandlerMayConnectMoreWhileItRuns) {
+  eng::World world;
+  eng::Scene& scene = world.CreateScene("S");
+  int runs = 0;
+  world.sceneLoaded.Connect([&world, &runs](eng::Scene&) {
+    for (int i = 0; i < 64 && runs == 0; ++i) world.sceneLoaded.Connect([](eng::Scene&) {});
+    ++runs;  // reads a capture after the slot list has grown
+  });
+  world.sceneLoaded.Emit(scene);
+  world.sceneLoaded.Emit(scene);
+  EXPECT_EQ(runs, 2);
+}
+
+}  // namespace
