@@ -94,6 +94,7 @@ void BM_RaiseToTenListeners(benchmark::State& state) {
   std::vector<Listener> listeners(10);
   for (auto& l : listeners) bus.Register<&Listener::On>("InitStage", &l);
   const std::string name = "InitStage";
+  bus.InvokeEvent(name);  // warms the delivery buffer
   const long before = bench::AllocationCount();
   for (auto _ : state) bus.InvokeEvent(name);
   state.counters["allocs_per_raise"] =

@@ -36,6 +36,21 @@ void Unsubscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const 
   if (it->second.empty()) map.erase(it);
 }
 
+// Calls every live listener of `id` from a snapshot, so listeners added or
+// removed meanwhile change only the next raise.
+template <class L, class Call>
+void Deliver(const std::map<std::string, std::vector<L>, std::less<>>& map, const std::string& id,
+             std::deque<std::vector<L>>& snapshots, size_t& depth, Call call) {
+  auto it = map.find(id);
+  if (it == map.end()) return;
+  if (depth == snapshots.size()) snapshots.emplace_back();
+  std::vector<L>& snapshot = snapshots[depth++];
+  snapshot.assign(it->second.begin(), it->second.end());
+  for (const L& l : snapshot)
+    if (Alive(l.owner)) call(l);
+  --depth;
+}
+
 }  // namespace
 
 EventManager& EventManager::instance() {
@@ -64,20 +79,14 @@ void EventManager::RemoveEvent(const std::string& id, const PayloadListener& act
 
 void EventManager::InvokeEvent(const std::string& id) {
   if (tracer_) tracer_(tracerContext_, id, nullptr);
-  auto it = events.find(id);
-  if (it == events.end()) return;
-  const std::vector<PlainListener> snapshot = it->second;
-  for (const PlainListener& l : snapshot)
-    if (Alive(l.owner)) l.thunk(l.target);
+  Deliver(events, id, plainSnapshots_, plainDepth_,
+          [](const PlainListener& l) { l.thunk(l.target); });
 }
 
 void EventManager::InvokeEvent(const std::string& id, const std::string& param) {
   if (tracer_) tracer_(tracerContext_, id, &param);
-  auto it = eventsString.find(id);
-  if (it == eventsString.end()) return;
-  const std::vector<PayloadListener> snapshot = it->second;
-  for (const PayloadListener& l : snapshot)
-    if (Alive(l.owner)) l.thunk(l.target, param);
+  Deliver(eventsString, id, payloadSnapshots_, payloadDepth_,
+          [&param](const PayloadListener& l) { l.thunk(l.target, param); });
 }
 
 void EventManager::ClearAll() {

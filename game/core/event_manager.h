@@ -11,6 +11,7 @@
 //
 // The bus lives as long as the World (one per process in a run), so no
 // subscription leaks from one test's World into the next.
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -99,6 +100,12 @@ class EventManager {
  private:
   std::map<std::string, std::vector<PlainListener>, std::less<>> events;
   std::map<std::string, std::vector<PayloadListener>, std::less<>> eventsString;
+  // The snapshots being delivered, one per nesting level of raises, kept so
+  // that a raise allocates nothing once warmed up. Deques: a raise from
+  // inside a listener adds a level without moving the one being walked.
+  std::deque<std::vector<PlainListener>> plainSnapshots_;
+  std::deque<std::vector<PayloadListener>> payloadSnapshots_;
+  size_t plainDepth_ = 0, payloadDepth_ = 0;
   Tracer tracer_ = nullptr;
   void* tracerContext_ = nullptr;
 };

@@ -25,6 +25,11 @@ struct Listener {
     log->push_back(name);
     bus->Register<&Listener::Plain>("E", other);
   }
+  int raisesLeft = 0;
+  void RaiseAgain() {
+    log->push_back(name);
+    if (raisesLeft-- > 0) bus->InvokeEvent("E");
+  }
 };
 
 class EventManagerTest : public ::testing::Test {
@@ -79,6 +84,15 @@ TEST_F(EventManagerTest, DeliveryUsesASnapshot) {
   log.clear();
   bus.InvokeEvent("E");
   EXPECT_EQ(log, (std::vector<std::string>{"adder", "a"}));
+}
+
+TEST_F(EventManagerTest, ARaiseInsideADeliveryLeavesTheOuterOneWhole) {
+  Listener again{&log, "r", &bus};
+  again.raisesLeft = 3;
+  bus.Register<&Listener::RaiseAgain>("E", &again);
+  bus.Register<&Listener::Plain>("E", &b);
+  bus.InvokeEvent("E");
+  EXPECT_EQ(log, (std::vector<std::string>{"r", "r", "r", "r", "b", "b", "b", "b"}));
 }
 
 TEST_F(EventManagerTest, LastRemovalDropsTheNameAndOrderFollowsSubscription) {
