@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -37,7 +38,9 @@ bool ParseAudioMixerConfig(std::string_view text, const std::string& source,
     for (const auto& [key, value] : g.items()) {
       if (key == "name" && value.is_string()) group.name = value.get<std::string>();
       else if (key == "parent" && value.is_string()) group.parent = value.get<std::string>();
-      else if (key == "volume" && value.is_number()) group.volume = value.get<float>();
+      else if (key == "volume" && value.is_number() &&
+               std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())
+        group.volume = value.get<float>();
       else if (key == "name" || key == "parent" || key == "volume")
         return fail(where + "." + key + ": wrong kind of value");
       else return fail(where + ": unknown member \"" + key + "\"");

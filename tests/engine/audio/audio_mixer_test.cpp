@@ -73,6 +73,7 @@ TEST(AudioMixerTest, BadConfigsAreRefusedWholeAndNothingChanges) {
       {R"({"groups": [{"name": "Master"}, {"name": "A", "parent": "B"},
                       {"name": "B", "parent": "A"}]})", "loop"},
       {R"({"groups": [{"name": "Master", "volume": "loud"}]})", "volume: wrong kind"},
+      {R"({"groups": [{"name": "Master", "volume": -1e39}]})", "volume: wrong kind"},
       {R"({"groups": [{"name": "Master"}], "exposed": {"Volume": "Music"}})",
        "unknown group \"Music\""},
       {R"({"groups": [{"name": "Master"}], "extra": 1})", "unknown member \"extra\""},
