@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/math/near.h"
+
 namespace eng {
 namespace {
 
-void ExpectNear(Color actual, Color expected) {
-  EXPECT_NEAR(actual.r, expected.r, 1e-5f);
-  EXPECT_NEAR(actual.g, expected.g, 1e-5f);
-  EXPECT_NEAR(actual.b, expected.b, 1e-5f);
-  EXPECT_NEAR(actual.a, expected.a, 1e-5f);
-}
+using testing::ExpectNear;
 
 TEST(Color, LerpClampsItsFactor) {
   ExpectNear(Lerp(Color::black(), Color::white(), 0.25f), {0.25f, 0.25f, 0.25f, 1});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -21,6 +22,14 @@ inline ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float toleran
 
 inline ::testing::AssertionResult Near(Vec2 actual, Vec2 expected, float tolerance = 1e-5f) {
   return Near(Vec3{actual.x, actual.y, 0}, Vec3{expected.x, expected.y, 0}, tolerance);
+}
+
+// Each channel within 1e-5, each reported on its own.
+inline void ExpectNear(Color actual, Color expected) {
+  EXPECT_NEAR(actual.r, expected.r, 1e-5f);
+  EXPECT_NEAR(actual.g, expected.g, 1e-5f);
+  EXPECT_NEAR(actual.b, expected.b, 1e-5f);
+  EXPECT_NEAR(actual.a, expected.a, 1e-5f);
 }
 
 // Same rotation: q and -q both count.
