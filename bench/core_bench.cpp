@@ -26,8 +26,9 @@ struct Ticking : eng::Component {
   void Update() override { benchmark::DoNotOptimize(++counter); }
 };
 
-void BM_TickEmptyWorld(benchmark::State& state) {
-  eng::World world;
+// Ticks a warmed-up world and reports the heap allocations per frame, which
+// must be none.
+void TickCountingAllocations(benchmark::State& state, eng::World& world) {
   world.Tick(1.0f / 60);
   world.Tick(1.0f / 60);
   const long before = bench::AllocationCount();
@@ -35,19 +36,18 @@ void BM_TickEmptyWorld(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
+
+void BM_TickEmptyWorld(benchmark::State& state) {
+  eng::World world;
+  TickCountingAllocations(state, world);
+}
 BENCHMARK(BM_TickEmptyWorld);
 
-// A finger held on the screen: touch phases are worked out every frame, and
-// once warmed up that must not touch the heap.
+// A finger held on the screen: touch phases are worked out every frame.
 void BM_TickWithHeldFinger(benchmark::State& state) {
   eng::World world;
   world.input().SetTouches({{0, {270, 480}}});
-  world.Tick(1.0f / 60);
-  world.Tick(1.0f / 60);
-  const long before = bench::AllocationCount();
-  for (auto _ : state) world.Tick(1.0f / 60);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  TickCountingAllocations(state, world);
 }
 BENCHMARK(BM_TickWithHeldFinger);
 
