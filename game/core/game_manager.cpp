@@ -128,24 +128,35 @@ void GameManager::GenerateLevel() {
       eng::Log::Error("No se ha encontrado el nivel: Map" + std::to_string(level));
     }
   }
-  if (!player) StartSequence(ChangePlayerCoroutine());
+  if (!player) StartCharacterChange();
   if (eng::Entity* map = lastLevel.get())
     if (auto* data = map->GetComponent<MapData>()) data->Reload();
 }
 
 void GameManager::ReloadStage() {
   GenerateLevel();
-  StartSequence(ChangePlayerCoroutine());
+  StartCharacterChange();
 }
 
-void GameManager::ChangePlayer() { StartSequence(ChangePlayerCoroutine()); }
+void GameManager::ChangePlayer() { StartCharacterChange(); }
+
+void GameManager::StartCharacterChange() {
+  // One change at a time: a second request (a retry right after another, or
+  // a rebuild while the first character is still coming) restarts the change
+  // instead of running beside it and making a second character.
+  StopSequence(changeSequence_);
+  changeSequence_ = StartSequence(ChangePlayerCoroutine());
+}
 
 eng::Sequence GameManager::ChangePlayerCoroutine() {
-  eng::Vec3 position{};
+  // A change that replaced one still in progress keeps the position the first
+  // one took from the old character.
   if (Player* old = player.get()) {
-    if (eng::Transform* body = old->playerRotation.get()) position = body->position();
+    changeFrom_ = {};
+    if (eng::Transform* body = old->playerRotation.get()) changeFrom_ = body->position();
     world().Destroy(old->entity());
   }
+  const eng::Vec3 position = changeFrom_;
   co_await eng::NextFrame();
   co_await eng::Until([this] { return !player; });
   if (Players.empty()) {
@@ -163,6 +174,7 @@ eng::Sequence GameManager::ChangePlayerCoroutine() {
                     " did not create a Player");
     co_return;
   }
+  changeFrom_ = {};
   co_await eng::NextFrame();
   EventManager::instance().InvokeEvent(ev::kStopCamera);
   if (eng::Entity* map = lastLevel.get())

@@ -50,6 +50,7 @@ class GameManager : public eng::Component {
   void ReloadStage();
   void ChangePlayer();
   eng::Sequence ChangePlayerCoroutine();
+  void StartCharacterChange();
   void ToStage();
   void ToPlayerDead();
   void EndStage();
@@ -65,6 +66,8 @@ class GameManager : public eng::Component {
   static void Reflect(eng::Fields<GameManager>& f);
 
  private:
+  eng::SequenceHandle changeSequence_;
+  eng::Vec3 changeFrom_{};  // where the character being replaced stood
   uint64_t sceneLoadedId_ = 0;
   uint64_t sceneUnloadedId_ = 0;
 };

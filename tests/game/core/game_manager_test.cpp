@@ -195,3 +195,34 @@ TEST(GameManagerFlow, TemplateNameDropsCloneOnlyAtTheEnd) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+int PlayersAlive(eng::World& world) {
+  int n = 0;
+  world.ForEachEntity([&](eng::Entity& e) {
+    if (!e.destroyRequested() && e.GetComponent<Player>()) ++n;
+  });
+  return n;
+}
+
+TEST(GameManagerFlow, RetriesInQuickSuccessionLeaveOneCharacterAndNoWaitingChange) {
+  GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  run.Frames(5);
+  const size_t running = run.world().scheduler().runningCount();
+  for (int i = 0; i < 3; ++i) {
+    EventManager::instance().InvokeEvent("ReloadStage");
+    run.Frames(1);
+  }
+  EventManager::instance().InvokeEvent("ChangePlayer");
+  run.Frames(10);
+  EXPECT_EQ(PlayersAlive(run.world()), 1);
+  ASSERT_TRUE(GameManager::instance->player);
+  // No change is left waiting to make a character at the next replacement.
+  EXPECT_EQ(run.world().scheduler().runningCount(), running);
+}
+
+}  // namespace
+}  // namespace game
