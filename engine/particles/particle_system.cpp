@@ -7,6 +7,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
@@ -230,10 +231,20 @@ void ParticleSystem::Settle() {
 }
 
 size_t ParticleSystem::capacity() const {
-  return static_cast<size_t>(std::max(0, main.maxParticles));
+  return static_cast<size_t>(std::clamp(main.maxParticles, 0, kParticleLimit));
 }
 
-void ParticleSystem::Reserve() { particles_.reserve(capacity()); }
+void ParticleSystem::Reserve() {
+  // Content asking for more than the limit is told so once; the system still
+  // runs, with the limit, rather than failing to allocate.
+  if (main.maxParticles > kParticleLimit && !warnedLimit_) {
+    warnedLimit_ = true;
+    Log::Error(transform().Path() + ": ParticleSystem.main.maxParticles " +
+               std::to_string(main.maxParticles) + " is above the limit of " +
+               std::to_string(kParticleLimit) + "; using the limit");
+  }
+  particles_.reserve(capacity());
+}
 
 // --- Lifecycle ---------------------------------------------------------------
 

@@ -113,7 +113,10 @@ class ParticleSystem final : public Component {
   void RemoveExpired();
   void Settle();  // the end of play once nothing is emitting or alive
   void Reserve();
+  // Particles one system may hold, whatever its content asks for.
+  static constexpr int32_t kParticleLimit = 100000;
   size_t capacity() const;
+  bool warnedLimit_ = false;
   bool full() const { return particles_.size() >= capacity(); }
 
   std::vector<Particle> particles_;
