@@ -28,7 +28,19 @@ Entity* ObjectPool::Make(const TemplateRef& ref, bool active, const Vec3* positi
   if (!e) return nullptr;
   if (!parent) world->DontDestroyOnLoad(*e);
   owners_[KeyOf(*e)] = ref.name();
+  if (owners_.size() >= pruneAt_) PruneOwners();
   return e;
+}
+
+void ObjectPool::PruneOwners() {
+  // Copies destroyed elsewhere leave their entry behind; drop those now and
+  // then, so the map follows the live copies (amortised: the threshold doubles
+  // with what stays).
+  std::erase_if(owners_, [](const auto& entry) {
+    const auto& [world, index, generation] = entry.first;
+    return ResolveObject(ObjectId{world, index, generation}) == nullptr;
+  });
+  pruneAt_ = std::max<size_t>(64, owners_.size() * 2);
 }
 
 void ObjectPool::Preload(const TemplateRef& ref, int count) {

@@ -33,6 +33,8 @@ class ObjectPool {
   // is destroyed. Despawning an inactive pooled copy again does nothing.
   void Despawn(Entity& entity);
   int CountInactive(const TemplateRef& ref) const;
+  // Copies made here that the pool still keeps track of (diagnostics).
+  size_t trackedCopies() const { return owners_.size(); }
   bool IsPooled(const Entity& entity) const;
 
  private:
@@ -43,6 +45,8 @@ class ObjectPool {
 
   std::map<std::string, std::vector<Ref<Entity>>, std::less<>> inactive_;
   std::map<Key, std::string> owners_;  // every live copy made here → its template
+  size_t pruneAt_ = 64;                // owners_ size that triggers dropping dead copies
+  void PruneOwners();
 };
 
 }  // namespace eng

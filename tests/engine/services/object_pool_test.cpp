@@ -100,5 +100,17 @@ TEST_F(ObjectPoolTest, DespawningAnEntityNotFromThePoolDestroysItQuietly) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+TEST_F(ObjectPoolTest, CopiesDestroyedElsewhereAreForgotten) {
+  // Copies made by the pool and then destroyed by someone else must not keep
+  // the pool's bookkeeping growing with every copy ever made.
+  for (int i = 0; i < 500; ++i) {
+    Entity* e = pool().Spawn(zombie, Vec3{}, Quat::identity());
+    ASSERT_NE(e, nullptr);
+    world.Destroy(*e);
+    world.FlushDestroyed();
+  }
+  EXPECT_LT(pool().trackedCopies(), 100u);
+}
+
 }  // namespace
 }  // namespace eng::testing
