@@ -32,8 +32,6 @@ constexpr uint64_t kCacheCollectEvery = 600;
 // Instances whose bounding sphere is smaller than this radius on screen are
 // drawn with the coarse version of their mesh.
 constexpr float kCoarseBelowPixels = 28;
-// Shadow passes with at least this many casters are flushed half way.
-constexpr size_t kShadowSplitCasters = 128;
 
 struct Frustum {
   glm::vec4 planes[6];
@@ -278,23 +276,16 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
-  // A big crowd of casters is handed to the rasteriser in two halves: a
-  // software rasteriser then fills the first half of the map while the
-  // second is still being transformed, instead of idling through the whole
-  // pass. It costs at most one extra draw call.
-  const size_t half = visible_.size() >= kShadowSplitCasters ? visible_.size() / 2 : 0;
   for (size_t start = 0; start < visible_.size();) {
     const MeshData* mesh = visible_[start].mesh;
     size_t end = start;
     while (end < visible_.size() && visible_[end].mesh == mesh) ++end;
-    if (start < half && half < end) end = half;
     const gl::GlMesh& gm = meshes_->Get(*mesh, frame_);
     gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(end - start));
     ++stats_.shadowDrawCalls;
     stats_.shadowInstances += static_cast<int>(end - start);
-    if (end == half) glFlush();
     start = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
