@@ -85,6 +85,10 @@ void ShadowMap::BeginPass() const {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // Clearing a large map is real work for a software rasteriser (16 MB at
+  // 2048); flushed on its own, its threads do it while the casters are still
+  // being transformed and binned, not after.
+  glFlush();
 }
 
 }  // namespace eng::gl
