@@ -75,4 +75,19 @@ std::vector<const DataAssetType*> DataAssetRegistry::All() {
   return out;
 }
 
+bool ReadEnabled(const Json& j, ParseContext& ctx, Setter<bool>& out) {
+  const Json* value = JsonFind(j, "enabled");
+  if (!value) return true;
+  FieldScope scope(ctx, ".enabled");
+  return ReadField<bool>(*value, ctx, out);
+}
+
+void ApplyEnabled(Component& c, const Setter<bool>& enabled, const InstanceContext& ic) {
+  bool on = true;
+  enabled(on, ic);
+  // Before the creation callbacks this only records the flag, so a disabled
+  // component wakes up but is never enabled.
+  c.SetEnabled(on);
+}
+
 }  // namespace eng

@@ -54,6 +54,12 @@ class DataAssetRegistry {
   static std::vector<const DataAssetType*> All();
 };
 
+// Every component entry may carry "enabled": false; the copy's component then
+// starts disabled (set before its creation callbacks run). Empty `out` when
+// the key is absent.
+bool ReadEnabled(const Json& j, ParseContext& ctx, Setter<bool>& out);
+void ApplyEnabled(Component& c, const Setter<bool>& enabled, const InstanceContext& ic);
+
 template <class T>
 bool RegisterComponent() {
   static_assert(std::is_base_of_v<Component, T>, "ENG_REGISTER_COMPONENT needs a Component");
@@ -64,9 +70,13 @@ bool RegisterComponent() {
   t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   t.read = [](const Json& j, ParseContext& ctx, Setter<Component>& out) {
     Setter<T> inner;
-    if (!ReadObject<T>(j, ctx, inner, {"type"})) return false;
-    out = [inner = std::move(inner)](Component& c, const InstanceContext& ic) {
+    if (!ReadObject<T>(j, ctx, inner, {"type", "enabled"})) return false;
+    Setter<bool> enabled;
+    if (!ReadEnabled(j, ctx, enabled)) return false;
+    out = [inner = std::move(inner), enabled = std::move(enabled)](Component& c,
+                                                                   const InstanceContext& ic) {
       inner(static_cast<T&>(c), ic);
+      if (enabled) ApplyEnabled(c, enabled, ic);
     };
     return true;
   };

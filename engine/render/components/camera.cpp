@@ -25,8 +25,7 @@ void Camera::Reflect(Fields<Camera>& f) {
   f.Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
-      .Field("backgroundColor", &Camera::backgroundColor)
-      .Field("enabled", &Camera::enabledInTemplate_);
+      .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 Camera* Camera::main() {
@@ -85,10 +84,6 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
 Vec3 Camera::WorldToScreenPoint(Vec3 p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
-
-void Camera::Awake() {
-  if (!enabledInTemplate_) SetEnabled(false);
-}
 
 void Camera::OnEnable() { world().Service<RenderRegistry>().Add(*this); }
 

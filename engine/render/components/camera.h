@@ -49,12 +49,9 @@ class Camera final : public Component {
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
- private:
-  bool enabledInTemplate_ = true;  // "enabled" of a template entry
 };
 
 }  // namespace eng

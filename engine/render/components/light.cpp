@@ -10,8 +10,7 @@ void Light::Reflect(Fields<Light>& f) {
   f.Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("ambientColor", &Light::ambientColor)
-      .Field("castShadows", &Light::castShadows)
-      .Field("enabled", &Light::enabledInTemplate_);
+      .Field("castShadows", &Light::castShadows);
 }
 
 Vec3 Light::direction() const { return transform().forward(); }
@@ -20,10 +19,6 @@ Light* Light::MainOf(const World& world) {
   const RenderRegistry* registry = world.FindService<RenderRegistry>();
   if (!registry || registry->lights().empty()) return nullptr;
   return registry->lights().front();
-}
-
-void Light::Awake() {
-  if (!enabledInTemplate_) SetEnabled(false);
 }
 
 void Light::OnEnable() { world().Service<RenderRegistry>().Add(*this); }

@@ -29,12 +29,9 @@ class Light final : public Component {
   // The first enabled light of `world`, or null.
   static Light* MainOf(const World& world);
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
- private:
-  bool enabledInTemplate_ = true;  // "enabled" of a template entry
 };
 
 }  // namespace eng

@@ -16,8 +16,7 @@ void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {
           {"Quad", PrimitiveMesh::Quad},
           {"Cone", PrimitiveMesh::Cone}})
       .Field("sharedMaterial", &MeshRenderer::sharedMaterial)
-      .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("enabled", &MeshRenderer::enabledInTemplate_);
+      .Field("castShadows", &MeshRenderer::castShadows);
 }
 
 const MeshData& MeshRenderer::meshData() const {
@@ -49,10 +48,6 @@ Material* MeshRenderer::renderMaterial() const {
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   sharedMaterial = std::move(material);
   ownMaterial_.reset();
-}
-
-void MeshRenderer::Awake() {
-  if (!enabledInTemplate_) SetEnabled(false);
 }
 
 void MeshRenderer::OnEnable() { world().Service<RenderRegistry>().Add(*this); }

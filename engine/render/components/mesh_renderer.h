@@ -46,13 +46,11 @@ class MeshRenderer final : public Component {
   // Replaces the shared material and drops this renderer's own copy.
   void SetSharedMaterial(std::shared_ptr<Material> material);
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   std::shared_ptr<Material> ownMaterial_;
-  bool enabledInTemplate_ = true;  // "enabled" of a template entry
 };
 
 // The white Lit material drawn where none is set; one per process.

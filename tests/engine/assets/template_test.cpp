@@ -142,6 +142,22 @@ TEST_F(TemplateTest, CallbacksWaitForTheWholeHierarchyAndRunInHierarchyOrder) {
                                                  "OnEnable Soldier(Clone)/Body/Gun"}));
 }
 
+TEST_F(TemplateTest, AnyComponentMayStartDisabled) {
+  dir.Write("Units/Idle.json", R"({"name": "Idle", "components": [{"type": "Probe", "enabled": false}]})");
+  Entity* e = Instantiate(TemplateRef("Units/Idle"), Vec3{}, Quat::identity());
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(e->GetComponent<Probe>()->enabled());
+  EXPECT_EQ(Journal(), std::vector<std::string>{"Awake Idle(Clone)"});  // woken, not enabled
+  Journal().clear();
+  e->GetComponent<Probe>()->SetEnabled(true);
+  EXPECT_EQ(Journal(), std::vector<std::string>{"OnEnable Idle(Clone)"});
+
+  dir.Write("Units/Bad.json", R"({"name": "Bad", "components": [{"type": "Probe", "enabled": 3}]})");
+  LogCapture log;
+  EXPECT_EQ(Instantiate(TemplateRef("Units/Bad"), Vec3{}, Quat::identity()), nullptr);
+  EXPECT_TRUE(log.Contains("Probe.enabled"));
+}
+
 TEST_F(TemplateTest, NestedTemplateInstancesTakeOverridesAndKeepTheirOwnReferences) {
   dir.Write("Parts/Turret.json", R"({"name": "Turret", "components": [{"type": "Probe",
       "target": "Barrel"}], "children": [{"name": "Barrel"}]})");
