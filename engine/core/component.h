@@ -27,6 +27,7 @@ enum Phase : uint32_t {
   kPhaseQuit = 1u << 6,
   kPhaseTrigger = 1u << 7,
   kPhaseCollision = 1u << 8,
+  kPhaseParticleCollision = 1u << 9,
 };
 
 class Component : public Object {
@@ -79,6 +80,9 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // Particles of a particle system on this entity that collide with layers
+  // struck `other` during the last physics step; called once per struck entity.
+  virtual void OnParticleCollision(Entity& /*other*/) {}
 
   // Which callbacks T overrides; a member named like the base one but declared
   // in T (or a base below Component) has a different member-pointer type.
@@ -107,6 +111,8 @@ class Component : public Object {
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit),
                                   void (Component::*)(const Collision&)>)
       p |= kPhaseCollision;
+    if constexpr (!std::is_same_v<decltype(&T::OnParticleCollision), void (Component::*)(Entity&)>)
+      p |= kPhaseParticleCollision;
     return p;
   }
 

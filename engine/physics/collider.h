@@ -1,0 +1,83 @@
+#pragma once
+// Colliders: the shapes the physics world knows, sized from their entity's
+// world scale and their own fields. A collider on an entity with a Rigidbody
+// (or below one, without a body of its own) is part of that body; otherwise it
+// is static. A trigger collider reports OnTriggerEnter / OnTriggerExit to the
+// components of both entities instead of pushing anything; notifications are
+// exact: a trigger pair that separates, or whose collider is disabled,
+// deactivated or destroyed, gets its exit once, and nothing is ever called on
+// a destroyed component.
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+
+template <class T>
+class Fields;
+class Rigidbody;
+
+// World-space axis-aligned box.
+struct Bounds {
+  Vec3 min{};
+  Vec3 max{};
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec3 center{};  // offset of the shape in the entity's local space
+
+  // The body this collider belongs to, or null for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  template <class T>
+  static void ReflectCollider(Fields<T>& f);
+
+ private:
+  friend class PhysicsWorld;
+  int32_t handle_ = -1;  // slot in the physics world; -1 while not in it
+};
+
+class BoxCollider final : public Collider {
+  ENG_COMPONENT(BoxCollider)
+
+ public:
+  static void Reflect(Fields<BoxCollider>& f);
+  Vec3 size{1, 1, 1};  // local units, multiplied by the world scale
+};
+
+class SphereCollider final : public Collider {
+  ENG_COMPONENT(SphereCollider)
+
+ public:
+  static void Reflect(Fields<SphereCollider>& f);
+  float radius = 0.5f;  // local units, times the largest world scale axis
+};
+
+class CapsuleCollider final : public Collider {
+  ENG_COMPONENT(CapsuleCollider)
+
+ public:
+  static void Reflect(Fields<CapsuleCollider>& f);
+  float radius = 0.5f;
+  float height = 2;   // end to end, caps included
+  int32_t direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z
+};
+
+// What OnCollisionEnter / OnCollisionExit receive.
+struct Collision {
+  Collider* collider = nullptr;  // the other collider
+  Rigidbody* rigidbody = nullptr;  // its body, if any
+  Vec3 point{};   // a contact point, world space
+  Vec3 normal{};  // from the other collider towards this one
+};
+
+}  // namespace eng

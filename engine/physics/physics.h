@@ -1,0 +1,53 @@
+#pragma once
+// Physics queries and settings of the current World. Layers are the entity
+// layers 0..31; a layer mask has bit N set for layer N. Layer names come from
+// content (a layer table the game installs), never from the engine.
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{};
+  Vec3 normal{};
+  float distance = 0;
+  Rigidbody* rigidbody() const;
+  Transform* transform() const;
+};
+
+namespace Physics {
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// The nearest collider on a layer of `layerMask` that the ray from `origin`
+// along `direction` meets within `maxDistance`. Triggers are skipped unless
+// `hitTriggers`. Disabled colliders and inactive entities are never hit.
+bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+             uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+// Colliders overlapping a sphere, appended to `out` (cleared first).
+int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                  uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+
+Vec3 gravity();
+void SetGravity(Vec3 g);
+
+// The layer table: names of layers, "" for an unnamed one.
+void SetLayerName(int layer, std::string name);
+int NameToLayer(std::string_view name);  // -1 when no layer has that name
+std::string_view LayerToName(int layer);
+uint32_t GetMask(std::initializer_list<std::string_view> names);
+
+}  // namespace Physics
+}  // namespace eng
