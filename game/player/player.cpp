@@ -29,6 +29,9 @@ void Player::Relocate(const std::string& v) {
   EventManager::instance().InvokeEvent(ev::kStartHability);
 }
 
+void Player::DoDamage() {}
+void Player::ToCheck() {}
+
 void Player::Reflect(eng::Fields<Player>& f) { f.Field("playerRotation", &Player::playerRotation); }
 
 }  // namespace game
