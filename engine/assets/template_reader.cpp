@@ -49,6 +49,9 @@ class Reader final : public NodeTree {
       ctx.SetEntityPath(paths_[static_cast<size_t>(p.node)]);
       TemplateComponent& c = t_.nodes[static_cast<size_t>(p.node)].components[p.index];
       ctx.Push(c.type->name);
+      // A later layer overrides a nested template's component, whose own
+      // entry already had to give every required field.
+      if (p.layer > 0) ctx.MarkPartial();
       if (!c.type->read(*p.json, ctx, c.layers[p.layer].apply)) {
         error_ = ctx.error();
         return Failed();

@@ -107,4 +107,33 @@ class Probe : public Component {
   bool buddyWasSetAtAwake = false;
 };
 
+// A component whose references must be given (fields declared Required).
+struct Link {
+  Ref<Entity> to;
+  int32_t weight = 1;
+  static void Reflect(Fields<Link>& f) { f.Field("to", &Link::to).Required().Field("weight", &Link::weight); }
+};
+
+class Needy : public Component {
+  ENG_COMPONENT(Needy)
+
+ public:
+  static void Reflect(Fields<Needy>& f) {
+    f.Field("target", &Needy::target)
+        .Required()
+        .Field("spawn", &Needy::spawn)
+        .Required()
+        .Field("links", &Needy::links)
+        .Required()
+        .Field("count", &Needy::count)
+        .Field("rate", &Needy::rate)
+        .Check(Positive, "must be above 0");
+  }
+  Ref<Entity> target;
+  TemplateRef spawn;
+  std::vector<Link> links;
+  int32_t count = 0;
+  float rate = 1;
+};
+
 }  // namespace eng::testing
