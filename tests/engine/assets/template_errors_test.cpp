@@ -126,15 +126,18 @@ TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
   World world;
   auto& res = world.Service<Resources>();
   res.SetRoots({dir.resources()});
-  dir.Write("Parts/Gun.json", R"({"components": [{"type": "Needy", "target": ".",
+  const std::string gun = dir.Write("Parts/Gun.json", R"({"components": [{"type": "Needy", "target": ".",
       "spawn": "@Parts/Gun", "links": [{"to": "."}]}]})");
   dir.Write("Tank.json", R"({"children": [{"template": "@Parts/Gun",
       "components": [{"type": "Needy", "count": 2}]}]})");
+  dir.Write("BigGun.json", R"({"base": "@Parts/Gun", "components": [{"type": "Needy", "count": 3}]})");
   const std::string bad = dir.Write("BadTank.json", R"({"children": [{"template": "@Parts/Gun",
       "components": [{"type": "Needy", "target": null}]}]})");
   LogCapture log;
   EXPECT_TRUE(res.LoadTemplate("Tank"));
-  EXPECT_EQ(res.LoadTemplate("BadTank").error, bad + ": BadTank/Gun: Needy.target: required, may not be none");
+  EXPECT_TRUE(res.LoadTemplate("BigGun"));
+  EXPECT_EQ(res.LoadTemplate("BadTank").error,
+            bad + " (base " + gun + "): BadTank/Gun: Needy.target: required, may not be none");
 }
 
 TEST(BadDataAsset, FailsWithTheFileAndField) {
