@@ -4,6 +4,7 @@
 // Unmoved, a read should cost the same at any depth. With every chain's root
 // moved each iteration, each read has to bring the chain up to date, so that
 // case still grows with depth; it shows what a moving hierarchy costs.
+// Moving a root with a large subtree several times a frame is measured too.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -68,5 +69,37 @@ BENCHMARK(BM_TransformRead)
     ->ArgNames({"depth", "moving"})
     ->ArgsProduct({{1, 3, 8}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// One root carrying 4,000 descendants (1,000 children with three below
+// each), moved range(0) times per frame, then every leaf read once. Moves
+// after the first find the subtree stale already and stop at the root, so ten
+// moves cost about what one does.
+void BM_TransformMoveRoot(benchmark::State& state) {
+  eng::World world;
+  eng::Transform& root = world.CreateEntity("Root").transform();
+  std::vector<eng::Transform*> leaves;
+  for (int i = 0; i < 1000; ++i) {
+    eng::Transform& child = world.CreateEntity("Child", &root).transform();
+    child.SetLocalPosition({static_cast<float>(i), 0, 0});
+    for (int j = 0; j < 3; ++j) {
+      eng::Transform& leaf = world.CreateEntity("Leaf", &child).transform();
+      leaf.SetLocalPosition({0, static_cast<float>(j), 0});
+      leaves.push_back(&leaf);
+    }
+  }
+  const int moves = static_cast<int>(state.range(0));
+  float t = 0;
+  for (auto _ : state) {
+    for (int m = 0; m < moves; ++m) {
+      t += 0.001f;
+      root.SetLocalPosition({t, 0, 0});
+    }
+    for (const eng::Transform* leaf : leaves) {
+      eng::Mat4 m = leaf->localToWorldMatrix();
+      benchmark::DoNotOptimize(m);
+    }
+  }
+}
+BENCHMARK(BM_TransformMoveRoot)->ArgName("moves")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,34 +7,40 @@
 
 namespace eng {
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::UpdateWorld() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  if (!parent_) {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  } else {
+    const Mat4& parentToWorld = parent_->CachedLocalToWorld();
+    localToWorld_ = parentToWorld * local;
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+    lossyScale_ = Scale(parent_->lossyScale_, localScale_);
+  }
+  worldDirty_ = false;
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;  // its subtree is stale already
+  worldDirty_ = true;
+  for (Transform* child : children_) child->MarkWorldDirty();
 }
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkWorldDirty();
 }
 
 void Transform::SetRotation(Quat r) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
-}
-
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  MarkWorldDirty();
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-  Vec3 local = localRotation_ * Scale(localScale_, p) + localPosition_;
-  return parent_ ? parent_->TransformPoint(local) : local;
+  const Mat4& m = CachedLocalToWorld();
+  return m.MultiplyVector(p) + Vec3{m.m[12], m.m[13], m.m[14]};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
@@ -81,12 +87,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkWorldDirty();
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {safeDiv(s.x, ps.x), safeDiv(s.y, ps.y), safeDiv(s.z, ps.z)};
+    MarkWorldDirty();
   }
   Entity& e = entity();
   if (parent_ && e.scene_ != parent_->entity().scene_) e.scene_ = parent_->entity().scene_;
