@@ -6,36 +6,59 @@
 #include "engine/core/entity.h"
 
 namespace eng {
+namespace {
 
-void Transform::UpdateWorld() const {
-  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+// a * b where both keep the bottom row 0 0 0 1, as every pose matrix does:
+// the same sums as the general product without the terms known to be zero.
+Mat4 MultiplyAffine(const Mat4& a, const Mat4& b) {
+  Mat4 out;  // starts as the identity, so its bottom row is already right
+  for (int c = 0; c < 4; ++c) {
+    const float* col = &b.m[c * 4];
+    for (int r = 0; r < 3; ++r) {
+      float sum = a.m[r] * col[0] + a.m[4 + r] * col[1] + a.m[8 + r] * col[2];
+      out.m[c * 4 + r] = c == 3 ? sum + a.m[12 + r] : sum;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void Transform::UpdateMatrix() const {
+  if (localMatrixStale_) {
+    localMatrix_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    localMatrixStale_ = false;
+  }
+  localToWorld_ = parent_ ? MultiplyAffine(parent_->CachedLocalToWorld(), localMatrix_) : localMatrix_;
+  matrixStale_ = false;
+}
+
+void Transform::UpdateRotationAndScale() const {
   if (!parent_) {
-    localToWorld_ = local;
     worldRotation_ = localRotation_;
     lossyScale_ = localScale_;
   } else {
-    const Mat4& parentToWorld = parent_->CachedLocalToWorld();
-    localToWorld_ = parentToWorld * local;
+    if (parent_->rotationStale_) parent_->UpdateRotationAndScale();
     worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     lossyScale_ = Scale(parent_->lossyScale_, localScale_);
   }
-  worldDirty_ = false;
+  rotationStale_ = false;
 }
 
 void Transform::MarkWorldDirty() {
-  if (worldDirty_) return;  // its subtree is stale already
-  worldDirty_ = true;
+  if (matrixStale_ && rotationStale_) return;  // so is its whole subtree
+  matrixStale_ = rotationStale_ = true;
   for (Transform* child : children_) child->MarkWorldDirty();
 }
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkWorldDirty();
+  LocalPoseChanged();
 }
 
 void Transform::SetRotation(Quat r) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
-  MarkWorldDirty();
+  LocalPoseChanged();
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
@@ -94,7 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {safeDiv(s.x, ps.x), safeDiv(s.y, ps.y), safeDiv(s.z, ps.z)};
-    MarkWorldDirty();
+    LocalPoseChanged();
   }
   Entity& e = entity();
   if (parent_ && e.scene_ != parent_->entity().scene_) e.scene_ = parent_->entity().scene_;

@@ -28,15 +28,15 @@ class Transform final : public Component {
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkWorldDirty();
+    LocalPoseChanged();
   }
   void SetLocalRotation(Quat r) {
     localRotation_ = r.normalized();
-    MarkWorldDirty();
+    LocalPoseChanged();
   }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkWorldDirty();
+    LocalPoseChanged();
   }
   void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
@@ -45,12 +45,12 @@ class Transform final : public Component {
     return {m.m[12], m.m[13], m.m[14]};
   }
   Quat rotation() const {
-    if (worldDirty_) UpdateWorld();
+    if (rotationStale_) UpdateRotationAndScale();
     return worldRotation_;
   }
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   Vec3 lossyScale() const {
-    if (worldDirty_) UpdateWorld();
+    if (rotationStale_) UpdateRotationAndScale();
     return lossyScale_;
   }
   void SetPosition(Vec3 p);
@@ -104,28 +104,40 @@ class Transform final : public Component {
   friend class World;
 
   const Mat4& CachedLocalToWorld() const {
-    if (worldDirty_) UpdateWorld();
+    if (matrixStale_) UpdateMatrix();
     return localToWorld_;
   }
-  // Rebuilds the cached world pose, bringing stale parents up to date first.
-  void UpdateWorld() const;
+  // Rebuild one part of the cached world pose, bringing stale parents up to
+  // date first.
+  void UpdateMatrix() const;
+  void UpdateRotationAndScale() const;
   // Marks this transform and its subtree stale. Call after every change of
-  // the local pose or of the parent.
+  // the parent; a change of the local pose calls LocalPoseChanged instead.
   void MarkWorldDirty();
+  void LocalPoseChanged() {
+    localMatrixStale_ = true;
+    MarkWorldDirty();
+  }
 
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
+  // The world pose as of the last read. The matrix and the rotation with the
+  // scale are rebuilt apart, since drawing reads only the matrix. Where a
+  // part is stale it is stale in the whole subtree too (a transform is only
+  // brought up to date after its parent), so marking stops at a child whose
+  // parts are both stale already. The flags sit by parent_, which every
+  // rebuild reads anyway.
+  mutable bool matrixStale_ = true;
+  mutable bool rotationStale_ = true;
+  mutable bool localMatrixStale_ = true;
   std::vector<Transform*> children_;
-
-  // The world pose as of the last read. A stale transform's whole subtree is
-  // stale too (a transform is only brought up to date after its parent), so
-  // marking stops at a child that is already stale.
   mutable Mat4 localToWorld_;
+  // The local pose as a matrix, kept while only parents move.
+  mutable Mat4 localMatrix_;
   mutable Quat worldRotation_;
   mutable Vec3 lossyScale_{1, 1, 1};
-  mutable bool worldDirty_ = true;
 };
 
 }  // namespace eng

@@ -124,6 +124,20 @@ TEST(TransformCache, EveryReadAgreesWithAFromScratchPose) {
          r.grand->SetLocalEulerAngles({0, 10, 0});
        },
        {&Rig::leaf, &Rig::child}},
+      {"only the matrices read between two moves",
+       [](Rig& r) {
+         r.parent->SetLocalPosition({1, -1, 1});
+         for (Transform* t : r.all()) (void)t->localToWorldMatrix();
+         r.grand->SetLocalEulerAngles({0, 50, 5});
+       },
+       {}},
+      {"only the rotations read between two moves",
+       [](Rig& r) {
+         r.parent->SetLocalScale({2, 1, 1});
+         for (Transform* t : r.all()) (void)t->rotation();
+         r.grand->SetLocalPosition({0, 1, 0});
+       },
+       {}},
       {"reparent keeping the world pose",
        [](Rig& r) {
          const Vec3 p = r.child->position();
