@@ -5,8 +5,8 @@
 // of what is shown, so a rig can be looked at walking or aiming. Nothing of
 // the save is opened: the viewer only shows content.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -140,11 +140,15 @@ bool SetPoseParams(eng::Transform& root, const Options& o) {
         continue;
       }
       float value = 0;
-      if (text == "true") value = 1;
-      else if (text == "false") value = 0;
-      else if (char* end = nullptr; (value = std::strtof(text.c_str(), &end)), *end || !std::isfinite(value)) {
-        eng::Log::Error("--pose-param " + name + ": \"" + text + "\" is not a number or true/false");
-        return false;
+      if (text == "true" || text == "false") {
+        value = text == "true" ? 1.0f : 0.0f;
+      } else {
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc{} || stop != end || !std::isfinite(value)) {
+          eng::Log::Error("--pose-param " + name + ": \"" + text + "\" is not a number or true/false");
+          return false;
+        }
       }
       p.value = p.type == T::Bool ? (value != 0 ? 1.0f : 0.0f)
                 : p.type == T::Int ? std::round(value) : value;

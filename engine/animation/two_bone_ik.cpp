@@ -120,12 +120,23 @@ void TwoBoneIKConstraint::Solve() {
     turnMid = Quat::FromToRotation(turnRoot * (c - b), end - elbow);
   }
 
-  r->SetRotation(turnRoot * r->rotation());
-  m->SetRotation(turnMid * m->rotation());
-  if (w < 1) {
-    r->SetLocalRotation(Slerp(animRoot, r->localRotation(), w));
-    m->SetLocalRotation(Slerp(animMid, m->localRotation(), w));
+  // New local rotations from the world-space turns. With the mid bone a
+  // direct child of the root (the usual arm) no further walk up the
+  // hierarchy is needed.
+  Transform* parent = r->parent();
+  const Quat parentRotation = parent ? parent->rotation() : Quat::identity();
+  const Quat rootWorld = turnRoot * (parentRotation * animRoot);
+  const Quat solvedRoot = (parentRotation.inverse() * rootWorld).normalized();
+  Quat solvedMid;
+  if (m->parent() == r) {
+    solvedMid = (rootWorld.inverse() * (turnMid * (rootWorld * animMid))).normalized();
+  } else {
+    r->SetLocalRotation(solvedRoot);
+    m->SetRotation(turnMid * m->rotation());
+    solvedMid = m->localRotation();
   }
+  r->SetLocalRotation(w < 1 ? Slerp(animRoot, solvedRoot, w) : solvedRoot);
+  m->SetLocalRotation(w < 1 ? Slerp(animMid, solvedMid, w) : solvedMid);
   rootMemory_.written = r->localRotation();
   midMemory_.written = m->localRotation();
   wrote_ = true;
