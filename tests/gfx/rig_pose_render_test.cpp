@@ -1,8 +1,9 @@
 // The humanoid rig drawn offscreen in its main poses, side by side: idle,
 // walking, walking while holding two guns on the turned weapon mounts,
-// celebrating and spinning. The picture is written to build/<preset>/rig_poses/
-// for a person to look at; the test checks that every pose draws and that
-// the poses differ from standing.
+// celebrating and spinning. The pictures go to build/<preset>/rig_poses/ for
+// a person to look at: poses.png from the front, game_view.png from behind
+// and above, as the game's camera sees a character walking up the screen.
+// The test checks that every pose draws and differs from standing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,6 +106,19 @@ TEST_F(RigPoseRenderTest, EveryPoseDrawsAndDiffersFromStanding) {
   Draw(list, kWidth, kHeight);
   std::filesystem::create_directories(OutputDir());
   EXPECT_TRUE(WritePng((OutputDir() / "poses.png").string(), kWidth, kHeight, pixels_));
+  const std::vector<uint8_t> front = pixels_;
+
+  // The game's camera: 15 up and 11 behind, 50 degrees down, at the size of
+  // the game's window; the figures turned to walk away from it.
+  for (Entity* rig : rigs) rig->transform().SetRotation(Quat::identity());
+  camera.transform().SetPositionAndRotation({0, 15, -11}, Quat::Euler(50, 0, 0));
+  camera.GetComponent<Camera>()->fieldOfView = 60;
+  world.Tick(1.0f / 60);
+  BuildRenderList(world, 540, 960, list);
+  Draw(list, 540, 960);
+  EXPECT_TRUE(WritePng((OutputDir() / "game_view.png").string(), 540, 960, pixels_));
+  pixels_ = front;
+  context_->Resize(kWidth, kHeight);
 
   // Each figure's column, compared with the standing one shifted over.
   const Rgba background = Pixel(2, kHeight - 2);
