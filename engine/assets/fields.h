@@ -125,6 +125,26 @@ class Fields {
     return *this;
   }
 
+  // A plain field whose value must also pass `check`: an empty answer
+  // accepts it, any other text is why the file is refused, reported at the
+  // field like any other fault (ready-made checks in field_checks.h).
+  template <class M, class C>
+  Fields& Field(std::string name, M C::*member,
+                std::string (*check)(const std::type_identity_t<M>&)) {
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to T or a base of T");
+    static_assert(detail::PlainValue<M>, "a checked field holds a plain value");
+    M T::*m = member;
+    list_.push_back({std::move(name), detail::KindOf<M>(),
+                     [m, check](const Json& j, ParseContext& ctx, Setter<T>& out) {
+                       M value{};
+                       if (!ReadValue(j, ctx, value)) return false;
+                       if (std::string why = check(value); !why.empty()) return ctx.Fail(why);
+                       out = [m, value](T& obj, const InstanceContext&) { obj.*m = value; };
+                       return true;
+                     }});
+    return *this;
+  }
+
   // An enumeration read from one of the given names.
   template <class E, class C>
   Fields& Enum(std::string name, E C::*member,

@@ -68,6 +68,7 @@ class Reader final : public NodeTree {
         return Failed();
       }
     }
+    if (!CheckComponents()) return Failed();
     LoadResult<const Template> out;
     out.value = std::make_shared<const Template>(std::move(t_));
     return out;
@@ -332,6 +333,22 @@ class Reader final : public NodeTree {
           !ReadComponents(o, "addComponents", node, Entries::Add) || !ReadChildren(o, node))
         return false;
     }
+    return true;
+  }
+
+  // Types with a whole-component check see each of their components as a
+  // copy would get it: a scratch instance with every layer applied, its
+  // references empty (no entity exists yet).
+  bool CheckComponents() {
+    const std::vector<Entity*> none(t_.nodes.size(), nullptr);
+    for (size_t n = 0; n < t_.nodes.size(); ++n)
+      for (const TemplateComponent& c : t_.nodes[n].components) {
+        if (!c.type->check) continue;
+        std::unique_ptr<Component> scratch = c.type->create();
+        for (const FieldLayer& layer : c.layers) layer.apply(*scratch, InstanceContext{&none, layer.base});
+        const std::string why = c.type->check(*scratch);
+        if (!why.empty()) return Fail(PathOf(static_cast<int>(n)), c.type->name + ": " + why);
+      }
     return true;
   }
 

@@ -63,6 +63,12 @@ const BadCase kBadTemplates[] = {
     {"LayerOutOfRange", R"({"name": "T", "layer": 40})", "T: layer: must be 0..31"},
     {"TransformAsComponent", R"({"name": "T", "components": [{"type": "Transform"}]})",
      "T: Transform: set by \"position\", \"rotation\" and \"scale\""},
+    {"CheckedFieldRefusesItsValue",
+     R"({"name": "T", "components": [{"type": "Checked", "id": "a", "power": -0.5}]})",
+     "T: Checked.power: must be a number of 0 or more, got -0.5"},
+    {"WholeComponentCheck", R"({"name": "T", "children": [{"name": "C",
+        "components": [{"type": "Checked", "power": 2}]}]})",
+     "T/C: Checked: needs an \"id\""},
     {"IncludesItself", R"({"name": "T", "children": [{"template": "@Bad"}]})",
      "T/Bad: template \"@Bad\": template \"Bad\" contains itself"},
 };
@@ -102,6 +108,25 @@ TEST(BadTemplate, BrokenNestedTemplateNamesBothFiles) {
 
   dir.Write("Garbled.json", R"({"name": )");
   EXPECT_EQ(res.LoadTemplate("Garbled").error.rfind(dir.resources().string() + "/Garbled.json: invalid JSON: ", 0), 0u);
+}
+
+TEST(BadTemplate, WholeComponentCheckSeesTheCopyAsAVariantMakesIt) {
+  AssetDir dir;
+  World world;
+  auto& res = world.Service<Resources>();
+  res.SetRoots({dir.resources()});
+  dir.Write("Base.json", R"({"components": [{"type": "Checked", "id": "zombie"}]})");
+  dir.Write("Strong.json", R"({"base": "@Base", "components": [{"type": "Checked", "power": 3}]})");
+  const std::string cleared =
+      dir.Write("Cleared.json", R"({"base": "@Base", "components": [{"type": "Checked", "id": ""}]})");
+  EXPECT_TRUE(res.LoadTemplate("Strong")) << "the base's id counts for the variant";
+  LogCapture log;
+  EXPECT_EQ(res.LoadTemplate("Cleared").error, cleared + ": Cleared: Checked: needs an \"id\"");
+  // A disabled entry only records the flag on the scratch copy that is checked.
+  dir.Write("Off.json", R"({"components": [{"type": "Checked", "id": "a", "enabled": false}]})");
+  Entity* off = Instantiate(TemplateRef("Off"));
+  ASSERT_NE(off, nullptr);
+  EXPECT_FALSE(off->GetComponent<Checked>()->enabled());
 }
 
 TEST(BadDataAsset, FailsWithTheFileAndField) {

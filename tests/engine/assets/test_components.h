@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/field_checks.h"
 #include "engine/assets/reflect.h"
 #include "engine/core/entity.h"
 
@@ -105,6 +106,21 @@ class Probe : public Component {
   BindableEvent<> onPing;
   // What Awake saw of its references (they must already point inside the copy).
   bool buddyWasSetAtAwake = false;
+};
+
+// A value check on one field and a check of the whole configured component.
+class Checked : public Component {
+  ENG_COMPONENT(Checked)
+
+ public:
+  static void Reflect(Fields<Checked>& f) {
+    f.Field("power", &Checked::power, NonNegative).Field("id", &Checked::id);
+  }
+  static std::string CheckConfig(const Checked& c) {
+    return c.id.empty() ? "needs an \"id\"" : std::string();
+  }
+  float power = 1;
+  std::string id;
 };
 
 }  // namespace eng::testing
