@@ -25,10 +25,6 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   // Reads one component entry of a template (the JSON object; "type" skipped).
   std::function<bool(const Json&, ParseContext&, Setter<Component>&)> read;
-  // Checks a whole configured component, as a copy would get it (every
-  // layer of a variant applied, references empty): the reason it is refused,
-  // or an empty text. Unset for types without a static CheckConfig.
-  std::function<std::string(const Component&)> check;
   // A default instance, never attached, for "is this a C" checks.
   const Component& prototype() const;
 
@@ -84,10 +80,6 @@ bool RegisterComponent() {
     };
     return true;
   };
-  if constexpr (requires(const T& c) {
-                  { T::CheckConfig(c) } -> std::same_as<std::string>;
-                })
-    t.check = [](const Component& c) { return T::CheckConfig(static_cast<const T&>(c)); };
   ComponentRegistry::Add(std::move(t));
   return true;
 }

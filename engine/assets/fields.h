@@ -38,6 +38,7 @@ struct FieldInfo {
   std::string name;
   FieldKind kind;
   std::function<bool(const Json&, ParseContext&, Setter<T>&)> compile;
+  bool required = false;  // see Fields::Required
 };
 
 template <class T>
@@ -125,26 +126,6 @@ class Fields {
     return *this;
   }
 
-  // A plain field whose value must also pass `check`: an empty answer
-  // accepts it, any other text is why the file is refused, reported at the
-  // field like any other fault (ready-made checks in field_checks.h).
-  template <class M, class C>
-  Fields& Field(std::string name, M C::*member,
-                std::string (*check)(const std::type_identity_t<M>&)) {
-    static_assert(std::is_base_of_v<C, T>, "the member must belong to T or a base of T");
-    static_assert(detail::PlainValue<M>, "a checked field holds a plain value");
-    M T::*m = member;
-    list_.push_back({std::move(name), detail::KindOf<M>(),
-                     [m, check](const Json& j, ParseContext& ctx, Setter<T>& out) {
-                       M value{};
-                       if (!ReadValue(j, ctx, value)) return false;
-                       if (std::string why = check(value); !why.empty()) return ctx.Fail(why);
-                       out = [m, value](T& obj, const InstanceContext&) { obj.*m = value; };
-                       return true;
-                     }});
-    return *this;
-  }
-
   // An enumeration read from one of the given names.
   template <class E, class C>
   Fields& Enum(std::string name, E C::*member,
@@ -170,6 +151,36 @@ class Fields {
     return *this;
   }
 
+  // The field declared just before must be given wherever a T is written,
+  // and not as none ("", null or an empty list): content that leaves it out
+  // fails when it loads, naming the field, instead of running half-built.
+  //   f.Field("weapon1", &Player::weapon1).Required()
+  // Fields an instance of a nested template overrides are checked against the
+  // nested template's own entry, which already had to give them.
+  Fields& Required() {
+    if (!list_.empty()) list_.back().required = true;
+    return *this;
+  }
+
+  // The number given for the field declared just before must pass `valid`
+  // (a rule such as "must be above 0"); loading fails otherwise, naming the
+  // field and the value. For plain numbers and flags.
+  //   f.Field("bulletsPerSecond", &Weapon::bulletsPerSecond).Check(eng::Positive, "must be above 0")
+  template <class V>
+  Fields& Check(bool (*valid)(V), const char* rule) {
+    if (list_.empty()) return *this;
+    auto read = std::move(list_.back().compile);
+    list_.back().compile = [read = std::move(read), valid, rule](const Json& j, ParseContext& ctx,
+                                                                 Setter<T>& out) {
+      if (!read(j, ctx, out)) return false;
+      std::decay_t<V> value{};
+      if (!ReadValue(j, ctx, value)) return false;
+      if (!valid(value)) return ctx.Fail(std::string(rule) + ", got " + JsonText(j));
+      return true;
+    };
+    return *this;
+  }
+
   const std::vector<FieldInfo<T>>& list() const { return list_; }
   const FieldInfo<T>* Find(std::string_view name) const {
     for (const auto& f : list_)
@@ -180,6 +191,10 @@ class Fields {
  private:
   std::vector<FieldInfo<T>> list_;
 };
+
+// Rules for Fields::Check.
+inline bool Positive(float v) { return v > 0; }
+inline bool NonNegative(float v) { return v >= 0; }
 
 // The declared fields of T, gathered once.
 template <class T>
@@ -197,6 +212,8 @@ bool ReadObject(const Json& j, ParseContext& ctx, Setter<T>& out,
                 std::initializer_list<std::string_view> skip) {
   if (!JsonIsObject(j)) return ctx.Fail(std::string("expected an object, got ") + JsonTypeName(j));
   const Fields<T>& fields = FieldsOf<T>();
+  // Taken before any nested record is read: those are always whole.
+  const bool partial = ctx.TakePartial();
   std::vector<Setter<T>> setters;
   bool ok = JsonForEachMember(j, [&](const std::string& key, const Json& value) {
     for (std::string_view s : skip)
@@ -204,12 +221,19 @@ bool ReadObject(const Json& j, ParseContext& ctx, Setter<T>& out,
     FieldScope scope(ctx, "." + key);
     const FieldInfo<T>* field = fields.Find(key);
     if (!field) return ctx.Fail("unknown field");
+    if (field->required && JsonIsNone(value)) return ctx.Fail("required, may not be none");
     Setter<T> s;
     if (!field->compile(value, ctx, s)) return false;
     setters.push_back(std::move(s));
     return true;
   });
   if (!ok) return false;
+  if (!partial)
+    for (const FieldInfo<T>& field : fields.list())
+      if (field.required && !JsonFind(j, field.name)) {
+        FieldScope scope(ctx, "." + field.name);
+        return ctx.Fail("missing; this field is required");
+      }
   out = [setters = std::move(setters)](T& obj, const InstanceContext& ic) {
     for (const auto& s : setters) s(obj, ic);
   };

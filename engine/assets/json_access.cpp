@@ -5,6 +5,11 @@
 namespace eng {
 
 bool JsonIsNull(const Json& j) { return j.is_null(); }
+std::string JsonText(const Json& j) { return j.dump(); }
+bool JsonIsNone(const Json& j) {
+  return j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty()) ||
+         (j.is_array() && j.empty());
+}
 bool JsonIsArray(const Json& j) { return j.is_array(); }
 bool JsonIsObject(const Json& j) { return j.is_object(); }
 bool JsonIsString(const Json& j) { return j.is_string(); }

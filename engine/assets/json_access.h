@@ -22,10 +22,14 @@ size_t JsonSize(const Json& j);  // elements of an array, members of an object
 const Json& JsonAt(const Json& j, size_t index);  // an array element
 // The string of a string value; empty for anything else.
 std::string JsonString(const Json& j);
+// The value as compact JSON text, for messages.
+std::string JsonText(const Json& j);
 // "a number", "a string", "an array"... for messages.
 const char* JsonTypeName(const Json& j);
 // Visits members in key order; stops when fn returns false.
 bool JsonForEachMember(const Json& j, const std::function<bool(const std::string&, const Json&)>& fn);
+// null, "" or an empty array: how content says "none".
+bool JsonIsNone(const Json& j);
 // A member of an object, or null when absent.
 const Json* JsonFind(const Json& j, std::string_view key);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -56,6 +57,12 @@ class ParseContext {
   void Push(std::string piece) { fieldPath_.push_back(std::move(piece)); }
   void Pop() { fieldPath_.pop_back(); }
 
+  // The next object read only overrides some fields of one read before (an
+  // instance of a nested template), so fields declared required may be left
+  // out of it. Reading the object takes the mark back.
+  void MarkPartial() { partial_ = true; }
+  bool TakePartial() { return std::exchange(partial_, false); }
+
   // -1 (after failing) when the path names no entity or references are not
   // allowed here (data assets live outside any scene).
   int ResolveEntity(std::string_view path);
@@ -75,6 +82,7 @@ class ParseContext {
   std::string entityPath_;
   std::vector<std::string> fieldPath_;
   std::string error_;
+  bool partial_ = false;
 };
 
 // Pushes a field path piece for the length of a scope.

@@ -16,8 +16,8 @@ constexpr std::string_view kNodeKeys[] = {"name",     "tag",   "layer",      "ac
 // Only a copy of another template ("template" in a child, "base" on a file)
 // has base components to add to and base entities to override.
 constexpr std::string_view kCopyKeys[] = {"addComponents", "overrides"};
-constexpr std::string_view kOverrideKeys[] = {"path",  "name",       "tag",           "layer",
-                                              "active", "position",  "rotation",      "scale",
+constexpr std::string_view kOverrideKeys[] = {"path",     "name",     "tag",        "layer",
+                                              "active",   "position", "rotation",   "scale",
                                               "components", "addComponents", "children"};
 
 template <size_t N>
@@ -63,12 +63,14 @@ class Reader final : public NodeTree {
       ctx.SetEntityPath(PathOf(p.node));
       TemplateComponent& c = t_.nodes[static_cast<size_t>(p.node)].components[p.index];
       ctx.Push(c.type->name);
+      // A later layer overrides a nested template's component, whose own
+      // entry already had to give every required field.
+      if (p.layer > 0) ctx.MarkPartial();
       if (!c.type->read(*p.json, ctx, c.layers[p.layer].apply)) {
         error_ = ctx.error();
         return Failed();
       }
     }
-    if (!CheckComponents()) return Failed();
     LoadResult<const Template> out;
     out.value = std::make_shared<const Template>(std::move(t_));
     return out;
@@ -222,9 +224,8 @@ class Reader final : public NodeTree {
     const Json* givenName = JsonFind(j, "name");
     std::string copiedName =
         given && given->is_string() ? std::string(StripAssetPrefix(given->get<std::string>())) : "";
-    std::string label = givenName && givenName->is_string() ? givenName->get<std::string>()
-                        : fileRoot                         ? stem_
-                                                           : std::filesystem::path(copiedName).filename().string();
+    std::string label = fileRoot ? stem_ : std::filesystem::path(copiedName).filename().string();
+    if (givenName && givenName->is_string()) label = givenName->get<std::string>();
     if (label.empty()) label = "Entity";
     const std::string where = parentPath.empty() ? label : parentPath + "/" + label;
     if (copiedName.empty())
@@ -258,9 +259,9 @@ class Reader final : public NodeTree {
     LoadResult<const Template> copied;
     if (JsonFind(j, copyKey) && !LoadCopied(j, copyKey, fileRoot, parentPath, copied)) return false;
 
-    std::string name = copied && !fileRoot ? copied->root().name
-                       : parent < 0 && !t_.isScene ? stem_
-                                                   : "Entity";
+    // A file's root (a variant's too) is named after the file; a copy inside
+    // a file after its template's root.
+    std::string name = fileRoot ? stem_ : copied ? copied->root().name : "Entity";
     if (!ReadKey(j, "name", parentPath, name)) return false;
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
@@ -269,7 +270,8 @@ class Reader final : public NodeTree {
     if (copied) label_ = file_ + " (base " + copied->file + ")";
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
-      if (key == copyKey || IsOneOf(key, kNodeKeys) || (copied && IsOneOf(key, kCopyKeys))) continue;
+      if (key == copyKey || IsOneOf(key, kNodeKeys) || (copied && IsOneOf(key, kCopyKeys)))
+        continue;
       if (IsOneOf(key, kCopyKeys))
         return Fail(path, "\"" + key + "\" is for a copy of a template (\"base\" or \"template\")");
       return Fail(path, "unknown key \"" + key + "\"");
@@ -336,22 +338,6 @@ class Reader final : public NodeTree {
     return true;
   }
 
-  // Types with a whole-component check see each of their components as a
-  // copy would get it: a scratch instance with every layer applied, its
-  // references empty (no entity exists yet).
-  bool CheckComponents() {
-    const std::vector<Entity*> none(t_.nodes.size(), nullptr);
-    for (size_t n = 0; n < t_.nodes.size(); ++n)
-      for (const TemplateComponent& c : t_.nodes[n].components) {
-        if (!c.type->check) continue;
-        std::unique_ptr<Component> scratch = c.type->create();
-        for (const FieldLayer& layer : c.layers) layer.apply(*scratch, InstanceContext{&none, layer.base});
-        const std::string why = c.type->check(*scratch);
-        if (!why.empty()) return Fail(PathOf(static_cast<int>(n)), c.type->name + ": " + why);
-      }
-    return true;
-  }
-
   // The path of an entity that is not there, as the author meant it.
   std::string Joined(int root, std::string_view path) const {
     const std::string& rootName = Node(root).name;
@@ -381,12 +367,14 @@ class Reader final : public NodeTree {
       for (size_t k = 0; k < list.size(); ++k)
         if (list[k].type == ct && same++ == 0) target = k;
       if (mode == Entries::Override && same == 0)
-        return Fail(path, typeName + ": this entity has none to override (\"addComponents\" adds one)");
+        return Fail(path, typeName +
+                              ": this entity has none to override (\"addComponents\" adds one)");
       if (mode == Entries::Override && same > 1)
         return Fail(path, typeName + ": this entity has " + std::to_string(same) +
                               "; an override cannot tell which one to change");
       if (mode == Entries::Add && same > 0)
-        return Fail(path, typeName + ": this entity has one already (\"components\" changes its fields)");
+        return Fail(path, typeName +
+                              ": this entity has one already (\"components\" changes its fields)");
       if (mode != Entries::Override) {
         target = list.size();
         list.push_back({ct, {}});

@@ -12,9 +12,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeI
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  // A component not on an entity (a scratch copy the template reader
-  // checks) only records the flag.
-  if (!entity_ || !entity_->activeInHierarchy() || !awoken_) return;
+  if (!entity_->activeInHierarchy() || !awoken_) return;
   World& w = world();
   if (value)
     w.EnableComponent(*this);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/field_checks.h"
 #include "engine/physics/rigidbody.h"
 #include "game/levels/enemies_generation.h"
 #include "game/weapons/trigger_tracker.h"
@@ -34,7 +33,8 @@ void EnemyAwake::DoShootable(bool /*v*/) {}
 void EnemyAwake::Reflect(eng::Fields<EnemyAwake>& f) {
   f.Field("rb", &EnemyAwake::rb)
       .Field("id", &EnemyAwake::id)
-      .Field("speed", &EnemyAwake::speed, eng::NonNegative)
+      .Field("speed", &EnemyAwake::speed)
+      .Check(eng::NonNegative, "must be 0 or more")
       .Field("angularSpeed", &EnemyAwake::angularSpeed)
       .Field("generator", &EnemyAwake::generator);
 }

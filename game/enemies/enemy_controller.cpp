@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/field_checks.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
@@ -135,13 +134,16 @@ void EnemyController::ShowParticles(eng::Vec3 hitPoint) {
 }
 
 void EnemyController::Reflect(eng::Fields<EnemyController>& f) {
-  f.Field("MaxLife", &EnemyController::MaxLife, eng::Positive)
-      .Field("scaleBase", &EnemyController::scaleBase, eng::NonNegative)
+  f.Field("MaxLife", &EnemyController::MaxLife)
+      .Check(eng::Positive, "must be above 0")
+      .Field("scaleBase", &EnemyController::scaleBase)
+      .Check(eng::NonNegative, "must be 0 or more")
       .Field("mesh", &EnemyController::mesh)
       .Field("canHit", &EnemyController::canHit)
       .Field("onHit", &EnemyController::onHit)
       .Field("movement", &EnemyController::movement)
-      .Field("hitTimeOut", &EnemyController::hitTimeOut, eng::NonNegative)
+      .Field("hitTimeOut", &EnemyController::hitTimeOut)
+      .Check(eng::NonNegative, "must be 0 or more")
       .Field("GR", &EnemyController::GR)
       .Field("coll", &EnemyController::coll)
       .Field("particle", &EnemyController::particle);

@@ -1,6 +1,5 @@
 #include "game/enemies/enemy_data.h"
 
-#include "engine/assets/field_checks.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/enemy_movement.h"
@@ -24,7 +23,8 @@ void EnemyData::Data::Clear() {
 
 void EnemyData::Data::Reflect(eng::Fields<Data>& f) {
   f.Field("movement", &Data::movement)
-      .Field("ToMoveDistance", &Data::ToMoveDistance, eng::NonNegative)
+      .Field("ToMoveDistance", &Data::ToMoveDistance)
+      .Check(eng::NonNegative, "must be 0 or more")
       .Field("freezePart", &Data::freezePart)
       .Field("stunPart", &Data::stunPart)
       .Field("paralyzedPart", &Data::paralyzedPart);

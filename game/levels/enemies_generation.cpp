@@ -1,6 +1,5 @@
 #include "game/levels/enemies_generation.h"
 
-#include "engine/assets/field_checks.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -78,8 +77,10 @@ void EnemiesGeneration::EnemyDie(EnemyData& /*enemy*/) { --total; }
 
 void EnemiesGeneration::Reflect(eng::Fields<EnemiesGeneration>& f) {
   f.Field("prefab", &EnemiesGeneration::prefab)
+      .Required()
       .Field("size", &EnemiesGeneration::size)
-      .Field("count", &EnemiesGeneration::count, eng::NonNegative);
+      .Field("count", &EnemiesGeneration::count)
+      .Check(eng::NonNegative, "must be 0 or more");
 }
 
 }  // namespace game

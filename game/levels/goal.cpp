@@ -1,7 +1,6 @@
 #include "game/levels/goal.h"
 
 #include "engine/animation/animator.h"
-#include "engine/assets/field_checks.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/platform/json_record.h"
@@ -53,7 +52,8 @@ void Goal::ForDebug(TriggerTracker* tt) {
 void Goal::Reflect(eng::Fields<Goal>& f) {
   f.Field("anim", &Goal::anim)
       .Field("fireworks", &Goal::fireworks)
-      .Field("timeOfAnim", &Goal::timeOfAnim, eng::NonNegative);
+      .Field("timeOfAnim", &Goal::timeOfAnim)
+      .Check(eng::NonNegative, "must be 0 or more");
 }
 
 }  // namespace game

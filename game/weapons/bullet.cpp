@@ -1,6 +1,5 @@
 #include "game/weapons/bullet.h"
 
-#include "engine/assets/field_checks.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -47,12 +46,17 @@ std::string Bullet::CheckConfig(const Bullet& b) {
 
 void Bullet::Reflect(eng::Fields<Bullet>& f) {
   f.Field("onCollision", &Bullet::onCollision)
-      .Field("timeToLive", &Bullet::timeToLive, eng::Positive)
+      .Field("timeToLive", &Bullet::timeToLive)
+      .Check(eng::Positive, "must be above 0")
       .Field("piercing", &Bullet::piercing)
       .Field("target", &Bullet::target)
+      .Required()
       .Field("id", &Bullet::id)
-      .Field("value", &Bullet::value, eng::NonNegative)
-      .Field("speed", &Bullet::speed, eng::NonNegative);
+      .Required()
+      .Field("value", &Bullet::value)
+      .Check(eng::NonNegative, "damage must be 0 or more")
+      .Field("speed", &Bullet::speed)
+      .Check(eng::NonNegative, "must be 0 or more");
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/weapons/effect_lifetime.h"
 
-#include "engine/assets/field_checks.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 
@@ -26,7 +25,7 @@ eng::Sequence EffectLifetime::Watch() {
 }
 
 void EffectLifetime::Reflect(eng::Fields<EffectLifetime>& f) {
-  f.Field("maxSeconds", &EffectLifetime::maxSeconds, eng::NonNegative);
+  f.Field("maxSeconds", &EffectLifetime::maxSeconds).Check(eng::NonNegative, "must be 0 or more");
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/weapons/particles_coliision.h"
 
-#include "engine/assets/field_checks.h"
 #include "engine/particles/particle_system.h"
 #include "game/weapons/collision_target.h"
 
@@ -19,7 +18,8 @@ void ParticlesColiision::Reflect(eng::Fields<ParticlesColiision>& f) {
   f.Field("onCollision", &ParticlesColiision::onCollision)
       .Field("target", &ParticlesColiision::target)
       .Field("id", &ParticlesColiision::id)
-      .Field("value", &ParticlesColiision::value, eng::NonNegative);
+      .Field("value", &ParticlesColiision::value)
+      .Check(eng::NonNegative, "damage must be 0 or more");
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/field_checks.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
@@ -44,7 +43,8 @@ void ParticlesCollisionNew::Update() {
 }
 
 void ParticlesCollisionNew::Reflect(eng::Fields<ParticlesCollisionNew>& f) {
-  f.Field("damage", &ParticlesCollisionNew::damage, eng::NonNegative)
+  f.Field("damage", &ParticlesCollisionNew::damage)
+      .Check(eng::NonNegative, "damage must be 0 or more")
       .Field("radious", &ParticlesCollisionNew::radious)
       .Field("Id", &ParticlesCollisionNew::Id)
       .Field("killOnHit", &ParticlesCollisionNew::killOnHit)

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/assets/field_checks.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
@@ -22,8 +21,10 @@ void RocketEffect::Explode(const std::string& id, float /*value*/, eng::Vec3 pos
 }
 
 void RocketEffect::Reflect(eng::Fields<RocketEffect>& f) {
-  f.Field("radious", &RocketEffect::radious, eng::NonNegative)
-      .Field("damage", &RocketEffect::damage, eng::NonNegative)
+  f.Field("radious", &RocketEffect::radious)
+      .Check(eng::NonNegative, "must be 0 or more")
+      .Field("damage", &RocketEffect::damage)
+      .Check(eng::NonNegative, "damage must be 0 or more")
       .Field("particles", &RocketEffect::particles);
 }
 

@@ -63,12 +63,21 @@ const BadCase kBadTemplates[] = {
     {"LayerOutOfRange", R"({"name": "T", "layer": 40})", "T: layer: must be 0..31"},
     {"TransformAsComponent", R"({"name": "T", "components": [{"type": "Transform"}]})",
      "T: Transform: set by \"position\", \"rotation\" and \"scale\""},
-    {"CheckedFieldRefusesItsValue",
-     R"({"name": "T", "components": [{"type": "Checked", "id": "a", "power": -0.5}]})",
-     "T: Checked.power: must be a number of 0 or more, got -0.5"},
-    {"WholeComponentCheck", R"({"name": "T", "children": [{"name": "C",
-        "components": [{"type": "Checked", "power": 2}]}]})",
-     "T/C: Checked: needs an \"id\""},
+    {"RequiredFieldMissing", R"({"name": "T", "children": [{"name": "C"}], "components": [{"type": "Needy",
+        "spawn": "@Bad", "links": [{"to": "C"}]}]})",
+     "T: Needy.target: missing; this field is required"},
+    {"RequiredFieldNone", R"({"name": "T", "components": [{"type": "Needy",
+        "target": "", "spawn": "@Bad", "links": [{"to": "."}]}]})",
+     "T: Needy.target: required, may not be none"},
+    {"RequiredListEmpty", R"({"name": "T", "components": [{"type": "Needy",
+        "target": ".", "spawn": "@Bad", "links": []}]})",
+     "T: Needy.links: required, may not be none"},
+    {"RequiredInARecord", R"({"name": "T", "components": [{"type": "Needy",
+        "target": ".", "spawn": "@Bad", "links": [{"to": "."}, {"weight": 2}]}]})",
+     "T: Needy.links[1].to: missing; this field is required"},
+    {"CheckedNumber", R"({"name": "T", "components": [{"type": "Needy",
+        "target": ".", "spawn": "@Bad", "links": [{"to": "."}], "rate": -0.5}]})",
+     "T: Needy.rate: must be above 0, got -0.5"},
     {"IncludesItself", R"({"name": "T", "children": [{"template": "@Bad"}]})",
      "T/Bad: template \"@Bad\": template \"Bad\" contains itself"},
 };
@@ -110,23 +119,22 @@ TEST(BadTemplate, BrokenNestedTemplateNamesBothFiles) {
   EXPECT_EQ(res.LoadTemplate("Garbled").error.rfind(dir.resources().string() + "/Garbled.json: invalid JSON: ", 0), 0u);
 }
 
-TEST(BadTemplate, WholeComponentCheckSeesTheCopyAsAVariantMakesIt) {
+// An instance of a nested template only overrides fields; the nested file
+// already gave the required ones, but an override may not set them to none.
+TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
   AssetDir dir;
   World world;
   auto& res = world.Service<Resources>();
   res.SetRoots({dir.resources()});
-  dir.Write("Base.json", R"({"components": [{"type": "Checked", "id": "zombie"}]})");
-  dir.Write("Strong.json", R"({"base": "@Base", "components": [{"type": "Checked", "power": 3}]})");
-  const std::string cleared =
-      dir.Write("Cleared.json", R"({"base": "@Base", "components": [{"type": "Checked", "id": ""}]})");
-  EXPECT_TRUE(res.LoadTemplate("Strong")) << "the base's id counts for the variant";
+  dir.Write("Parts/Gun.json", R"({"components": [{"type": "Needy", "target": ".",
+      "spawn": "@Parts/Gun", "links": [{"to": "."}]}]})");
+  dir.Write("Tank.json", R"({"children": [{"template": "@Parts/Gun",
+      "components": [{"type": "Needy", "count": 2}]}]})");
+  const std::string bad = dir.Write("BadTank.json", R"({"children": [{"template": "@Parts/Gun",
+      "components": [{"type": "Needy", "target": null}]}]})");
   LogCapture log;
-  EXPECT_EQ(res.LoadTemplate("Cleared").error, cleared + ": Cleared: Checked: needs an \"id\"");
-  // A disabled entry only records the flag on the scratch copy that is checked.
-  dir.Write("Off.json", R"({"components": [{"type": "Checked", "id": "a", "enabled": false}]})");
-  Entity* off = Instantiate(TemplateRef("Off"));
-  ASSERT_NE(off, nullptr);
-  EXPECT_FALSE(off->GetComponent<Checked>()->enabled());
+  EXPECT_TRUE(res.LoadTemplate("Tank"));
+  EXPECT_EQ(res.LoadTemplate("BadTank").error, bad + ": BadTank/Gun: Needy.target: required, may not be none");
 }
 
 TEST(BadDataAsset, FailsWithTheFileAndField) {

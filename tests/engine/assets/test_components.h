@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/field_checks.h"
 #include "engine/assets/reflect.h"
 #include "engine/core/entity.h"
 
@@ -108,19 +107,33 @@ class Probe : public Component {
   bool buddyWasSetAtAwake = false;
 };
 
-// A value check on one field and a check of the whole configured component.
-class Checked : public Component {
-  ENG_COMPONENT(Checked)
+// A component whose references must be given (fields declared Required).
+struct Link {
+  Ref<Entity> to;
+  int32_t weight = 1;
+  static void Reflect(Fields<Link>& f) { f.Field("to", &Link::to).Required().Field("weight", &Link::weight); }
+};
+
+class Needy : public Component {
+  ENG_COMPONENT(Needy)
 
  public:
-  static void Reflect(Fields<Checked>& f) {
-    f.Field("power", &Checked::power, NonNegative).Field("id", &Checked::id);
+  static void Reflect(Fields<Needy>& f) {
+    f.Field("target", &Needy::target)
+        .Required()
+        .Field("spawn", &Needy::spawn)
+        .Required()
+        .Field("links", &Needy::links)
+        .Required()
+        .Field("count", &Needy::count)
+        .Field("rate", &Needy::rate)
+        .Check(Positive, "must be above 0");
   }
-  static std::string CheckConfig(const Checked& c) {
-    return c.id.empty() ? "needs an \"id\"" : std::string();
-  }
-  float power = 1;
-  std::string id;
+  Ref<Entity> target;
+  TemplateRef spawn;
+  std::vector<Link> links;
+  int32_t count = 0;
+  float rate = 1;
 };
 
 }  // namespace eng::testing
