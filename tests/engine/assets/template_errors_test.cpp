@@ -126,7 +126,7 @@ TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
   World world;
   auto& res = world.Service<Resources>();
   res.SetRoots({dir.resources()});
-  dir.Write("Parts/Gun.json", R"({"components": [{"type": "Needy", "target": ".",
+  const std::string gun = dir.Write("Parts/Gun.json", R"({"components": [{"type": "Needy", "target": ".",
       "spawn": "@Parts/Gun", "links": [{"to": "."}]}]})");
   dir.Write("Tank.json", R"({"children": [{"template": "@Parts/Gun",
       "components": [{"type": "Needy", "count": 2}]}]})");
@@ -134,7 +134,9 @@ TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
       "components": [{"type": "Needy", "target": null}]}]})");
   LogCapture log;
   EXPECT_TRUE(res.LoadTemplate("Tank"));
-  EXPECT_EQ(res.LoadTemplate("BadTank").error, bad + ": BadTank/Gun: Needy.target: required, may not be none");
+  // Messages about a copy of another template name that template's file too.
+  EXPECT_EQ(res.LoadTemplate("BadTank").error,
+            bad + " (base " + gun + "): BadTank/Gun: Needy.target: required, may not be none");
 }
 
 TEST(BadDataAsset, FailsWithTheFileAndField) {
