@@ -57,7 +57,7 @@ Box MapBounds(eng::World& world, eng::Transform& root) {
   if (const auto* registry = world.FindService<eng::RenderRegistry>()) {
     for (const eng::MeshRenderer* r : registry->renderers()) {
       if (!r->transform().IsChildOf(root)) continue;
-      const eng::Bounds& b = r->meshData().bounds;
+      const eng::MeshBounds& b = r->meshData().bounds;
       const eng::Mat4 m = r->transform().localToWorldMatrix();
       for (int i = 0; i < 8; ++i) {
         const eng::Vec3 corner{b.center.x + ((i & 1) ? b.extents.x : -b.extents.x),

@@ -30,10 +30,13 @@ class BindableEvent {
   void RemoveAllListeners() { listeners_.clear(); }
 
   void Invoke(Args... args) {
-    // Copies, so a callback that rebinds this event cannot pull the lists
-    // from under the loop.
-    std::vector<Call> calls = calls_;
-    for (const Call& call : calls) {
+    // By index, each call copied before it runs, so a callback that rebinds
+    // this event or adds listeners cannot pull the lists from under the loop;
+    // listeners added meanwhile are first called at the next Invoke. No list
+    // is copied: hit relays invoke these many times a frame.
+    const size_t calls = calls_.size();
+    for (size_t i = 0; i < calls && i < calls_.size(); ++i) {
+      const Call call = calls_[i];
       Component* target = call.target.get();
       if (!target || target->destroyRequested()) continue;
       if (call.passArgs)
@@ -41,9 +44,15 @@ class BindableEvent {
       else
         (*static_cast<const NoArgs*>(call.invoker.get()))(*target);
     }
-    std::vector<std::function<void(Args...)>> listeners = listeners_;
-    for (const auto& fn : listeners) fn(args...);
+    const size_t listeners = listeners_.size();
+    for (size_t i = 0; i < listeners && i < listeners_.size(); ++i) {
+      const std::function<void(Args...)> fn = listeners_[i];
+      fn(args...);
+    }
   }
+
+  // Whether invoking would call anything.
+  bool empty() const { return calls_.empty() && listeners_.empty(); }
 
   size_t persistentCount() const { return calls_.size(); }
   size_t listenerCount() const { return listeners_.size(); }

@@ -13,7 +13,7 @@
 
 namespace eng {
 
-struct Bounds {
+struct MeshBounds {
   Vec3 center;
   Vec3 extents;  // half size along each axis
 };
@@ -23,7 +23,7 @@ struct MeshData {
   std::vector<Vec3> normals;  // one per position, unit length
   std::vector<Vec2> uvs;      // one per position, 0..1
   std::vector<uint32_t> indices;  // three per triangle
-  Bounds bounds;
+  MeshBounds bounds;
 
   MeshData();
   MeshData(const MeshData& other);

@@ -9,6 +9,7 @@
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"
 #include "game/core/loader.h"
+#include "game/enemies/enemy_manager.h"
 #include "game/levels/map_data.h"
 #include "game/levels/maps_loader.h"
 #include "game/player/player.h"
@@ -89,6 +90,7 @@ void GameManager::ToGameScene(eng::Scene& scene) {
 }
 
 void GameManager::LoadLevel() {
+  if (EnemyManager::instance) EnemyManager::instance->ClearEnemiesDead();
   GenerateLevel();
   SceneReady = true;
   ToMain();
@@ -134,6 +136,7 @@ void GameManager::GenerateLevel() {
 }
 
 void GameManager::ReloadStage() {
+  if (EnemyManager::instance) EnemyManager::instance->ClearEnemiesDead();
   GenerateLevel();
   StartCharacterChange();
 }

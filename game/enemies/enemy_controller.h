@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "engine/math/color.h"
 #include "engine/math/vector.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ class Collider;
 
 namespace game {
 
+class EnemyData;
 class EnemyMovement;
 
 class EnemyController : public eng::Component {
@@ -28,12 +30,12 @@ class EnemyController : public eng::Component {
   float MaxLife = 1;
   float life = 1;
   float scaleBase = 0.6f;
-  eng::Ref<eng::MeshRenderer> mesh;
-  std::vector<std::string> canHit;  // damage source ids that hurt this enemy
-  eng::TemplateRef onHit;           // hit effect, may be empty
-  eng::Ref<EnemyMovement> movement;
-  float hitTimeOut = 0.25f;  // seconds between two hit effects
-  float currentTime = 0;
+  eng::Ref<eng::MeshRenderer> mesh;  // body; its own material copy takes the colour
+  std::vector<std::string> canHit;   // damage source ids that hurt this enemy
+  eng::TemplateRef onHit;            // hit effect, may be empty
+  eng::Ref<EnemyMovement> movement;  // may be empty: the enemy stands still
+  float hitTimeOut = 0.25f;          // seconds between two hit effects
+  float currentTime = 0;             // game time of the last hit effect
   eng::Ref<eng::Entity> GR;
   eng::Ref<eng::Collider> coll;
   eng::Ref<eng::Entity> particle;
@@ -45,8 +47,19 @@ class EnemyController : public eng::Component {
   virtual void UpdateLife();
   void UpdateGR();
   void ShowParticles(eng::Vec3 hitPoint);
+  bool CanBeHitBy(const std::string& id) const;
+
+  void OnEnable() override;
+  void Start() override;
+  void OnDestroy() override;
 
   static void Reflect(eng::Fields<EnemyController>& f);
+
+ private:
+  eng::Sequence UpdateGRWhenSettingsExist();
+  // The body's colour now (white without a body).
+  eng::Color BodyColor() const;
+  EnemyData* Data() const;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // EnemyData: an enemy's registry record — its id, movement, spawner, the
 // activation and kill distances, and the timed freeze, stun and paralysis
 // states that abilities put on it and the registry counts down.
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/reflect.h"
@@ -11,6 +12,7 @@
 
 namespace game {
 
+class EnemyController;
 class EnemyMovement;
 class EnemiesGeneration;
 
@@ -20,12 +22,12 @@ class EnemyData : public eng::Component {
  public:
   struct Data {
     std::string id;                          // "e_<n>", given by the registry
-    eng::Ref<EnemyMovement> movement;
+    eng::Ref<EnemyMovement> movement;        // may be empty: the enemy stands still
     eng::Ref<EnemiesGeneration> generator;   // the spawner, or none
     float ToMoveDistance = 30;               // units; driven only while the player is nearer
     bool move = false;
     bool freeze = false;
-    float freezeTime = 0;
+    float freezeTime = 0;                    // seconds left
     eng::Ref<eng::Entity> freezePart;
     bool stun = false;
     float stunTime = 0;
@@ -35,6 +37,7 @@ class EnemyData : public eng::Component {
     eng::Ref<eng::Entity> paralyzedPart;
     float distanceToKill = 0.75f;            // squared units
 
+    // Stops the movement and ends every state; the markers stay as they are.
     void Clear();
     static void Reflect(eng::Fields<Data>& f);
   };
@@ -42,12 +45,21 @@ class EnemyData : public eng::Component {
   Data data;
 
   void OnEnable() override;
+  void OnDestroy() override;
   void ClearStates();
   void ShowFreeze(bool v);
   void ShowStun(bool v);
   void ShowParalyzed(bool v);
+  // The controller on the same entity, or null.
+  EnemyController* controller();
+  bool registered() const { return registrySlot_ >= 0; }
 
   static void Reflect(eng::Fields<EnemyData>& f);
+
+ private:
+  friend class EnemyManager;
+  int32_t registrySlot_ = -1;  // the registry's slot number while registered
+  eng::Ref<EnemyController> controller_;
 };
 
 }  // namespace game

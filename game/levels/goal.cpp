@@ -1,5 +1,6 @@
 #include "game/levels/goal.h"
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/platform/json_record.h"
@@ -7,13 +8,17 @@
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_manager.h"
 #include "game/progress/game_progress.h"
+#include "game/weapons/trigger_tracker.h"
 
 namespace game {
 
 void Goal::Awake() { EventManager::instance().Register<&Goal::Relocate>(ev::kRelocateGoal, this); }
 
-void Goal::SetGoalAnimation(bool on) { celebrating = on; }
+void Goal::SetGoalAnimation(bool on) {
+  if (eng::Animator* a = anim.get()) a->SetBool(kGoalParameter, on);
+}
 
 void Goal::Relocate(const std::string& v) {
   if (auto* audio = GetComponent<eng::AudioSource>()) audio->Stop();
@@ -29,8 +34,7 @@ void Goal::PlayerOnGoal() {
   if (GameGlobal::Instance().gameProgress->useSound == 1)
     if (auto* audio = GetComponent<eng::AudioSource>()) audio->Play();
   const bool boss = GameManager::instance && GameManager::instance->IsBossStage();
-  // The enemy registry comes with the enemies; until then none is alive.
-  const bool enemiesAlive = false;
+  const bool enemiesAlive = EnemyManager::instance && EnemyManager::instance->AnyAlive();
   if (!boss || !enemiesAlive) {
     SetGoalAnimation(true);
     if (eng::Entity* fx = fireworks.get()) fx->SetActive(true);
@@ -41,13 +45,19 @@ void Goal::PlayerOnGoal() {
 
 void Goal::ToNextStage() { EventManager::instance().InvokeEvent(ev::kPlayerOnGoalEnd); }
 
-void Goal::ForDebug(eng::Entity& tt) { eng::Log::Error(tt.name()); }
+void Goal::ForDebug(TriggerTracker* tt) {
+  if (tt) eng::Log::Error(tt->entity().name());
+}
 
 void Goal::Reflect(eng::Fields<Goal>& f) {
-  f.Field("fireworks", &Goal::fireworks).Field("timeOfAnim", &Goal::timeOfAnim);
+  f.Field("anim", &Goal::anim)
+      .Field("fireworks", &Goal::fireworks)
+      .Field("timeOfAnim", &Goal::timeOfAnim)
+      .Check(eng::NonNegative, "must be 0 or more");
 }
 
 }  // namespace game
 
 ENG_REGISTER_COMPONENT(game::Goal)
 ENG_REGISTER_METHOD(game::Goal, PlayerOnGoal)
+ENG_REGISTER_METHOD(game::Goal, ForDebug)

@@ -17,19 +17,23 @@ class AudioSource;
 
 namespace game {
 
+class TriggerTracker;
+
 class Goal : public eng::Component {
   ENG_COMPONENT(Goal)
 
  public:
+  static constexpr const char* kGoalParameter = "Goal";  // bool: celebrating
+
+  eng::Ref<eng::Animator> anim;
   eng::Ref<eng::Entity> fireworks;
   float timeOfAnim = 2;
-  bool celebrating = false;  // the animator's "Goal" parameter until animators exist
 
   void Awake() override;
   void Relocate(const std::string& v);
   void PlayerOnGoal();
   void ToNextStage();
-  void ForDebug(eng::Entity& tt);
+  void ForDebug(TriggerTracker* tt);
 
   static void Reflect(eng::Fields<Goal>& f);
 

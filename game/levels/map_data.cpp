@@ -4,6 +4,7 @@
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
+#include "game/enemies/enemy_manager.h"
 #include "game/levels/enemies_generation.h"
 
 namespace game {
@@ -31,8 +32,7 @@ void MapData::ReloadPlayer() {
 }
 
 void MapData::ClearEnemies() {
-  // The enemy registry joins the game with the enemies; until then a map
-  // has nothing to forget.
+  if (EnemyManager::instance) EnemyManager::instance->ClearEnemies();
 }
 
 void MapData::Reflect(eng::Fields<MapData>& f) {

@@ -13,9 +13,11 @@ class MapLocator : public eng::Component {
  public:
   eng::Ref<eng::Transform> target;
 
-  void Locate(eng::Entity& go) {
-    go.transform().SetParent(target.get());
-    go.transform().SetPosition({0, 0, 0});
+  // Bound in scenes.
+  void Locate(eng::Entity* go) {
+    if (!go) return;
+    go->transform().SetParent(target.get());
+    go->transform().SetPosition({0, 0, 0});
   }
 
   static void Reflect(eng::Fields<MapLocator>& f) { f.Field("target", &MapLocator::target); }

@@ -136,6 +136,7 @@ TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
   LogCapture log;
   EXPECT_TRUE(res.LoadTemplate("Tank"));
   EXPECT_TRUE(res.LoadTemplate("BigGun"));
+  // Messages about a copy of another template name that template's file too.
   EXPECT_EQ(res.LoadTemplate("BadTank").error,
             bad + " (base " + gun + "): BadTank/Gun: Needy.target: required, may not be none");
 }

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/animation/animator.h"
+
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_data.h"
+#include "game/enemies/enemy_manager.h"
 #include "game/levels/enemies_generation.h"
 #include "game/levels/map_data.h"
 #include "tests/support/game_fixture.h"
@@ -27,7 +34,8 @@ TEST(GoalTest, FollowsTheMarkerAndEndsTheStageAfterItsCelebration) {
   run.events().Clear();
   goal->PlayerOnGoal();
   EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
-  EXPECT_TRUE(goal->celebrating);
+  ASSERT_NE(goal->anim.get(), nullptr);
+  EXPECT_TRUE(goal->anim->GetBool("Goal"));
   EXPECT_TRUE(goal->fireworks->activeSelf());
   run.Seconds(1.9f);
   EXPECT_EQ(run.events().Count("PlayerOnGoalEnd"), 0);
@@ -36,7 +44,7 @@ TEST(GoalTest, FollowsTheMarkerAndEndsTheStageAfterItsCelebration) {
 
   // A relocation puts it back to rest.
   EventManager::instance().InvokeEvent("RelocateGoal", eng::ToJson(eng::Vec3{1, 2, 3}));
-  EXPECT_FALSE(goal->celebrating);
+  EXPECT_FALSE(goal->anim->GetBool("Goal"));
   EXPECT_FALSE(goal->fireworks->activeSelf());
   EXPECT_EQ(goalEntity->transform().position(), (eng::Vec3{1, 2, 3}));
 }
@@ -46,15 +54,28 @@ TEST(MapDataTest, ReloadingTwiceRelocatesTwiceAndSpawnsTwice) {
   ASSERT_TRUE(run.UntilLobby());
   auto* map = GameManager::instance->lastLevel->GetComponent<MapData>();
   ASSERT_FALSE(map->generators.empty());
-  EnemiesGeneration* gen = map->generators[0].get();
-  const int spawned = gen->generatedTimes;
+  EnemyManager* registry = EnemyManager::instance;
+  ASSERT_NE(registry, nullptr);
+  size_t perBuild = 0;
+  for (const auto& gen : map->generators) perBuild += static_cast<size_t>(gen->count);
+  ASSERT_GT(perBuild, 0u);
   run.events().Clear();
   map->Reload();
+  std::vector<eng::Ref<eng::Entity>> first;
+  for (const auto& e : registry->enemies) first.emplace_back(&e->entity());
   map->Reload();
   EXPECT_EQ(run.events().Count("RelocateGoal"), 2);
   EXPECT_EQ(run.events().Count("RelocatePlayer"), 2);
   EXPECT_EQ(*run.events().events()[0].payload, *run.events().Last("RelocateGoal")->payload);
-  EXPECT_EQ(gen->generatedTimes, spawned + 2);
+  // Cleared in between: one build's enemies, numbered from 1 again, and the
+  // first build's bodies back in the pool or reused, never left standing.
+  ASSERT_EQ(registry->enemies.size(), perBuild);
+  EXPECT_EQ(registry->enemies.front()->data.id, "e_1");
+  for (const auto& e : first) {
+    const bool reused = std::any_of(registry->enemies.begin(), registry->enemies.end(),
+                                    [&](const auto& d) { return &d->entity() == e.get(); });
+    EXPECT_TRUE(reused || !e->activeSelf());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "game/weapons/effect_lifetime.h"
+
+#include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+
+namespace game {
+
+void EffectLifetime::OnEnable() { StartSequence(Watch()); }
+
+eng::Sequence EffectLifetime::Watch() {
+  std::vector<eng::ParticleSystem*> found;
+  entity().GetComponentsInChildren(found, true);
+  std::vector<eng::Ref<eng::ParticleSystem>> systems(found.begin(), found.end());
+  float waited = 0;
+  while (waited < maxSeconds) {
+    co_await eng::Seconds(kCheckInterval);
+    waited += kCheckInterval;
+    bool alive = false;
+    for (const auto& ref : systems)
+      if (eng::ParticleSystem* ps = ref.get(); ps && ps->isActiveAndEnabled() && ps->IsAlive(false))
+        alive = true;
+    if (!alive) break;
+  }
+  world().Destroy(entity());
+}
+
+void EffectLifetime::Reflect(eng::Fields<EffectLifetime>& f) {
+  f.Field("maxSeconds", &EffectLifetime::maxSeconds).Check(eng::NonNegative, "must be 0 or more");
+}
+
+}  // namespace game
+
+ENG_REGISTER_COMPONENT(game::EffectLifetime)
