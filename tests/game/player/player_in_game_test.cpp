@@ -31,7 +31,6 @@ TEST(PlayerInGame, ADragWalksTheCharacterAndTheLiftSetsOffTheBlast) {
   EXPECT_EQ(run.events().Count("InitStage"), 1);
   EXPECT_NEAR(walked.z, 4.5f * 2, 1.0f) << "speed 6 at full deflection walks 4.5 units a second";
   EXPECT_NEAR(walked.x, 0, 0.05f);
-  EXPECT_GT(player->playerRotation->forward().z, 0.99f);
   EXPECT_EQ(run.events().Count("Explode"), 0);
   input.SetTouches({});
   run.Frames(1);

@@ -86,7 +86,7 @@ TEST_F(HumanoidRigTest, StandsAboutTwoUnitsTallOnTheGroundFacingForward) {
   rig->GetComponentsInChildren(parts);
   EXPECT_GE(parts.size(), 12u);
   for (eng::MeshRenderer* r : parts) {
-    const eng::Bounds& b = r->meshData().bounds;
+    const eng::MeshBounds& b = r->meshData().bounds;
     const eng::Mat4 m = r->transform().localToWorldMatrix();
     for (int i = 0; i < 8; ++i) {
       const eng::Vec3 corner{b.center.x + ((i & 1) ? b.extents.x : -b.extents.x),
