@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/platform/json_record.h"
+#include "engine/render/debug_draw.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_manager.h"
@@ -130,6 +131,22 @@ void Player::LateUpdate() {
     timmer += world().time().deltaTime;
   }
   UpdateRotation();
+  DrawDebug();
+}
+
+void Player::DrawDebug() {
+  eng::DebugDraw& lines = eng::DebugDraw::Of(world());
+  eng::Transform* body = playerRotation.get();
+  if (!lines.enabled() || !body || !body->entity().activeInHierarchy()) return;
+  // Just above the ground, so the ring is not lost in it.
+  lines.DrawCircle(body->position() + eng::Vec3{0, 0.05f, 0}, eng::Vec3::up(), weaponRange,
+                   eng::Color{1, 0.85f, 0.2f, 1}, 64);
+  for (const eng::Ref<WeaponAim>& ref : {weapon1, weapon2}) {
+    const WeaponAim* aim = ref.get();
+    const eng::Transform* pivot = aim ? aim->pivot.get() : nullptr;
+    const eng::Transform* target = aim ? aim->target.get() : nullptr;
+    if (pivot && target) lines.DrawLine(pivot->position(), target->position(), eng::Color{1, 0.3f, 0.2f, 1});
+  }
 }
 
 void Player::UpdateRotation() {

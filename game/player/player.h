@@ -97,6 +97,8 @@ class Player : public eng::Component {
 
  private:
   void UpdateRotation();
+  // With --debug-draw: the weapon range around the body and each aim's line to its target.
+  void DrawDebug();
   void ToEnable();
   void ToEnableAndExplode();
   void FinalExplode();

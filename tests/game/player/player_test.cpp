@@ -8,6 +8,7 @@
 #include "engine/animation/two_bone_ik.h"
 #include "engine/core/log.h"
 #include "engine/platform/json_record.h"
+#include "engine/render/debug_draw.h"
 #include "game/core/event_manager.h"
 #include "game/player/move360.h"
 #include "game/weapons/weapon_aim.h"
@@ -166,6 +167,28 @@ TEST(PlayerTest, AimingTurnsTheBodyInTheHorizontalPlaneAtAnyHeight) {
   EXPECT_NEAR(f.y, 0, 1e-5f);
   EXPECT_NEAR(eng::Angle(f, eng::Vec3{1, 0, 1}), 0, 0.5f);
   EXPECT_FALSE(p.player->movement->canRotate);
+}
+
+TEST(PlayerTest, DebugLinesShowTheWeaponRangeAndEachAimsTarget) {
+  Placed p(true, {2, 0, 3});
+  eng::DebugDraw& lines = eng::DebugDraw::Of(p.cw.world());
+  p.cw.Frames(1);
+  EXPECT_TRUE(lines.lines().empty()) << "nothing is drawn unless asked for";
+  lines.SetEnabled(true);
+  eng::Entity& zombie = p.cw.world().CreateEntity("Zombie");
+  zombie.transform().SetPosition({2, 0, 9});
+  p.player->weapon1->Shoot(zombie.transform());
+  p.cw.Frames(1);
+  int ring = 0, aims = 0;
+  for (const eng::DebugLine& l : lines.lines()) {
+    if (l.b == zombie.transform().position()) {
+      ++aims;
+    } else if (std::abs(eng::Distance(l.a, eng::Vec3{2, 0.05f, 3}) - p.player->weaponRange) < 1e-3f) {
+      ++ring;
+    }
+  }
+  EXPECT_EQ(ring, 64);
+  EXPECT_EQ(aims, 1);  // only the aim that has a target
 }
 
 TEST(PlayerTest, ABadRelocationLeavesTheCharacterWhereItIs) {
