@@ -92,7 +92,9 @@ void Move360::FixedUpdate() {
   eng::Rigidbody* body = rb.get();
   if (!body) return;
   hasMove = false;
-  body->MovePosition(body->position() + velocity * world().time().fixedDeltaTime);
+  // From the transform, not the simulation's pose: a relocation placed the
+  // transform since the last step, and a move from the old pose would undo it.
+  body->MovePosition(body->transform().position() + velocity * world().time().fixedDeltaTime);
 }
 
 void Move360::LateUpdate() {

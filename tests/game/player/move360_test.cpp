@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
@@ -27,6 +28,11 @@ class Move360Test : public ::testing::Test {
     eng::Entity& body = w.CreateEntity("Body", &root.transform());
     rb = &body.AddComponent<eng::Rigidbody>();
     rb->useGravity = false;
+    rb->constraints = eng::kFreezeRotation;
+    auto& shape = body.AddComponent<eng::CapsuleCollider>();
+    shape.radius = 0.35f;
+    shape.height = 1.9f;
+    shape.center = {0, 0.95f, 0};
     animator = &root.AddComponent<eng::Animator>();
     animator->parameters.push_back({"InputY", eng::Animator::ParameterType::Float, 0});
     mover->playerRotation = &body.transform();
@@ -114,6 +120,26 @@ TEST_F(Move360Test, ASlowFrameMovesTheBodyOnceWhateverItsPhysicsSteps) {
   EXPECT_NEAR((Body().position() - before).z, 3.0f * 0.02f, 1e-4f);
   Raise("EndTouching");
   EXPECT_EQ(mover->velocity, eng::Vec3{});
+}
+
+TEST_F(Move360Test, AWallStopsTheBodyAndARelocationIsNotUndone) {
+  eng::Entity& wall = cw.world().CreateEntity("Wall");
+  wall.transform().SetPosition({0, 1, 3});
+  wall.AddComponent<eng::BoxCollider>().size = {6, 2, 1};
+  Raise("InitStage");
+  Raise("Touching");
+  for (int i = 0; i < 120; ++i) {  // 2 s at 3 units a second: far past the wall
+    Pan({0, 100});
+    cw.Frames(1);
+  }
+  EXPECT_NEAR(Body().position().z, 3 - 0.5f - 0.35f, 0.1f) << "against the wall's near face";
+
+  // Placed elsewhere between two frames, it walks on from there.
+  Body().SetPosition({10, 0, -10});
+  Pan({0, 100});
+  cw.Frames(1);
+  EXPECT_NEAR(Body().position().x, 10, 1e-3f);
+  EXPECT_NEAR(Body().position().z, -10, 0.1f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/platform/json_record.h"
+#include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
 #include "game/player/player.h"
 #include "tests/support/game_fixture.h"
@@ -43,6 +45,23 @@ TEST(PlayerInGame, ADragWalksTheCharacterAndTheLiftSetsOffTheBlast) {
   EXPECT_EQ(run.events().Count("Touching"), 0);
   EXPECT_EQ(run.events().Count("EndTouching"), 0);
   EXPECT_EQ(run.events().Count("Explode"), 0);
+}
+
+TEST(PlayerInGame, WalkingIntoTheGoalEndsTheStage) {
+  GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  Player* player = GameManager::instance->player.get();
+  ASSERT_NE(player, nullptr);
+  eng::Input& input = run.world().input();
+  input.SetTouches({{0, {270, 480}}});
+  run.Frames(1);
+  const eng::Vec3 goal = run.world().Find("Goal")->transform().position();
+  EventManager::instance().InvokeEvent("RelocatePlayer", eng::ToJson(goal - eng::Vec3{0, 0, 3}));
+  run.Frames(2);
+  input.SetTouches({{0, {270, 600}}});
+  run.Seconds(1.5f);
+  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
+  EXPECT_FALSE(player->playerRotation->entity().activeSelf()) << "the body hides at the goal";
 }
 
 }  // namespace
