@@ -80,6 +80,6 @@ bool LayerMask::ReadField(const Json& j, ParseContext& ctx,
   return true;
 }
 
-}  // namespace eng
+ENG_REGISTER_ASSET(PhysicsLayers)
 
-ENG_REGISTER_ASSET(eng::PhysicsLayers)
+}  // namespace eng

@@ -13,6 +13,9 @@ namespace {
 // Room left between a swept body and what stopped it, so the next step
 // starts just apart instead of just inside.
 constexpr btScalar kSkin = 0.005f;
+// Motion closer than this (as a cosine, about half a degree) to running along
+// a surface does not count as going into it.
+constexpr btScalar kGrazing = 0.01f;
 
 bool PassesObject(const QueryFilter& f, const btCollisionObject* co) {
   if (co->getUserIndex() == f.ignoreObject) return false;
@@ -82,8 +85,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         normalInWorldSpace ? r.m_hitNormalLocal
                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A surface the motion does not go into (the ground under a walking
-    // body, a wall it moves away from) does not stop it.
-    if (onlyUnyielding && normal.dot(motion) >= 0) return m_closestHitFraction;
+    // body, a wall it moves along or away from) does not stop it; touching
+    // shapes give normals a hair off, hence the allowance.
+    if (onlyUnyielding && normal.dot(motion) > -kGrazing * motion.length()) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     hit.owner = o->owners[static_cast<size_t>(part)];
     hit.fraction = r.m_hitFraction;
@@ -195,8 +199,11 @@ Vec3 BulletScene::SweepBody(int32_t object, Vec3 delta) const {
       moved += remaining;
       break;
     }
-    moved += remaining * (std::max(btScalar(0), nearest * length - kSkin) / length);
-    btVector3 rest = remaining * (1 - nearest);
+    const btVector3 advance = remaining * (std::max(btScalar(0), nearest * length - kSkin) / length);
+    moved += advance;
+    // What is left of the way goes on along the surface.
+    btVector3 rest = remaining - advance;
+    if (normal.length2() > 0) normal.normalize();
     rest -= normal * rest.dot(normal);
     remaining = rest;
   }

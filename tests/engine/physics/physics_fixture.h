@@ -3,6 +3,7 @@
 // builders for grounds, boxes, balls and capsules made in code.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/entity.h"
@@ -15,11 +16,19 @@
 namespace eng::testing {
 
 class PhysicsTest : public ::testing::Test {
- protected:
+ public:
   static constexpr float kStep = 0.02f;  // Time::fixedDeltaTime
 
+  PhysicsTest() { Restart(); }
+  World& world() { return *world_; }
+  // A fresh World for the next case of a table (one World lives at a time).
+  void Restart(uint64_t seed = 7) {
+    world_.reset();
+    world_.emplace(seed);
+  }
+
   Entity& Make(const std::string& name, Vec3 position, int layer = 0) {
-    Entity& e = world.CreateEntity(name);
+    Entity& e = world().CreateEntity(name);
     e.transform().SetPosition(position);
     e.SetLayer(layer);
     return e;
@@ -48,10 +57,10 @@ class PhysicsTest : public ::testing::Test {
     return e;
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kStep);
+    for (int i = 0; i < n; ++i) world().Tick(kStep);
   }
 
-  World world{7};
+  std::optional<World> world_;
 };
 
 }  // namespace eng::testing
