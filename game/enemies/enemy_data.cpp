@@ -44,9 +44,24 @@ void EnemyData::ClearStates() {
   ShowParalyzed(false);
 }
 
-void EnemyData::ShowFreeze(bool v) { Show(data.freezePart, v); }
-void EnemyData::ShowStun(bool v) { Show(data.stunPart, v); }
-void EnemyData::ShowParalyzed(bool v) { Show(data.paralyzedPart, v); }
+void EnemyData::NoteState(bool shown) {
+  // Showing a marker is how a state is put on an enemy; the registry counts
+  // states only for enemies it was told of.
+  if (shown && registered() && EnemyManager::instance) EnemyManager::instance->NoteState(*this);
+}
+
+void EnemyData::ShowFreeze(bool v) {
+  Show(data.freezePart, v);
+  NoteState(v);
+}
+void EnemyData::ShowStun(bool v) {
+  Show(data.stunPart, v);
+  NoteState(v);
+}
+void EnemyData::ShowParalyzed(bool v) {
+  Show(data.paralyzedPart, v);
+  NoteState(v);
+}
 
 EnemyController* EnemyData::controller() {
   if (!controller_) controller_ = GetComponent<EnemyController>();

@@ -47,6 +47,9 @@ class EnemyData : public eng::Component {
   void OnEnable() override;
   void OnDestroy() override;
   void ClearStates();
+  // Show or hide a state's marker. A state is put on an enemy by setting its
+  // flag and time, stopping the movement and showing the marker: showing it
+  // is what has the registry count the state down.
   void ShowFreeze(bool v);
   void ShowStun(bool v);
   void ShowParalyzed(bool v);
@@ -58,6 +61,7 @@ class EnemyData : public eng::Component {
 
  private:
   friend class EnemyManager;
+  void NoteState(bool shown);
   int32_t registrySlot_ = -1;  // the registry's slot number while registered
   eng::Ref<EnemyController> controller_;
 };

@@ -1,22 +1,8 @@
 #include "game/enemies/enemy_grid.h"
 
-#include <cmath>
-
 namespace game {
 
 EnemyGrid::EnemyGrid() : buckets_(kBuckets) {}
-
-int32_t EnemyGrid::Coordinate(float v) {
-  // Far beyond any map; the clamp keeps the cell count of a query and the
-  // conversion to an integer well defined.
-  constexpr float kLimit = 1e8f;
-  float c = std::floor(v / kCellSize);
-  if (!(c > -kLimit)) c = -kLimit;  // also not-a-number
-  if (c > kLimit) c = kLimit;
-  return static_cast<int32_t>(c);
-}
-
-EnemyGrid::Cell EnemyGrid::CellOf(eng::Vec3 p) { return {Coordinate(p.x), Coordinate(p.z)}; }
 
 void EnemyGrid::Insert(uint32_t slot, Cell cell) {
   if (slot >= where_.size()) where_.resize(slot + 1);
@@ -37,11 +23,6 @@ void EnemyGrid::Remove(uint32_t slot) {
   bucket.pop_back();
   w.index = kNone;
   --count_;
-}
-
-void EnemyGrid::Move(uint32_t slot, Cell to) {
-  if (slot < where_.size() && where_[slot].index != kNone && where_[slot].cell == to) return;
-  Insert(slot, to);
 }
 
 void EnemyGrid::Clear() {

@@ -27,11 +27,16 @@ class EnemyGrid {
 
   // Any position has a cell; not-a-number and far-out values are clamped,
   // which keeps cells ordered like positions.
-  static Cell CellOf(eng::Vec3 p);
+  static Cell CellOf(eng::Vec3 p) { return {Coordinate(p.x), Coordinate(p.z)}; }
 
   void Insert(uint32_t slot, Cell cell);
   void Remove(uint32_t slot);
-  void Move(uint32_t slot, Cell to);
+  // Files the slot in `to` if it is elsewhere; the common case (the enemy
+  // stayed in its cell) is one comparison.
+  void Move(uint32_t slot, Cell to) {
+    if (slot < where_.size() && where_[slot].index != kNone && where_[slot].cell == to) return;
+    Insert(slot, to);
+  }
   void Clear();
   size_t size() const { return count_; }
 
@@ -57,7 +62,18 @@ class EnemyGrid {
     const uint32_t h = static_cast<uint32_t>(c.x) * 73856093u ^ static_cast<uint32_t>(c.z) * 19349663u;
     return (h ^ (h >> 13)) & (kBuckets - 1);
   }
-  static int32_t Coordinate(float v);
+  // floor(v / kCellSize), without the library call: the per-frame pass
+  // files ten thousand enemies with it.
+  static int32_t Coordinate(float v) {
+    constexpr float kLimit = 1e8f;  // cells; far beyond any map
+    float c = v * (1.0f / kCellSize);
+    if (!(c > -kLimit)) c = -kLimit;  // also not-a-number
+    if (c > kLimit) c = kLimit;
+    // Truncation, one lower for negative fractions; without a branch, which
+    // half the map's enemies would mispredict.
+    const int32_t i = static_cast<int32_t>(c);
+    return i - static_cast<int32_t>(static_cast<float>(i) > c);
+  }
 
   std::vector<std::vector<Item>> buckets_;
   std::vector<Where> where_;  // by slot

@@ -26,6 +26,10 @@ namespace {
 // walk a few units per second and cells are refreshed every frame.
 constexpr float kCellSlack = 2.0f;
 
+// Transforms fetched this many enemies ahead in the pass: ten thousand of
+// them do not fit the cache, and the pass would otherwise wait on each.
+constexpr size_t kPrefetchAhead = 8;
+
 }  // namespace
 
 void EnemyManager::Awake() {
@@ -41,16 +45,21 @@ void EnemyManager::OnDestroy() {
   bus.Remove<&EnemyManager::StageInit>(ev::kInitStage, this);
   bus.Remove<&EnemyManager::StageEnd>(ev::kEndStage, this);
   bus.Remove<&EnemyManager::EnemyDie>(ev::kEnemyDie, this);
-  for (const Slot& s : slots_)
-    if (s.data) s.data->registrySlot_ = -1;
+  for (const Entry& e : entries_) e.data->registrySlot_ = -1;
   if (instance == this) instance = nullptr;
 }
 
-bool EnemyManager::Alive(const Slot& s) const { return s.controller && s.controller->life > 0; }
+bool EnemyManager::Alive(const Entry& e) { return e.controller && e.controller->life > 0; }
+
+eng::Vec3 EnemyManager::PositionOf(const eng::Transform& t) {
+  // A top-level enemy's (pooled enemies are) world position is its local one,
+  // read without a call.
+  return t.parent() ? t.position() : t.localPosition();
+}
 
 bool EnemyManager::AnyAlive() const {
-  for (uint32_t slot : order_)
-    if (Alive(slots_[slot])) return true;
+  for (const Entry& e : entries_)
+    if (Alive(e)) return true;
   return false;
 }
 
@@ -66,7 +75,24 @@ void EnemyManager::RefreshCells() {
   const uint64_t stamp = Stamp();
   if (stamp == cellsStamp_) return;
   cellsStamp_ = stamp;
-  for (uint32_t slot : order_) grid_.Move(slot, EnemyGrid::CellOf(slots_[slot].transform->position()));
+  for (size_t i = 0; i < hot_.size(); ++i) {
+    const eng::Vec3 at = PositionOf(*hot_[i].transform);
+    if (hot_[i].OutsideCell(at)) File(i, at);
+  }
+}
+
+void EnemyManager::File(size_t index, eng::Vec3 position) {
+  // The corner only decides when to look again; a rounding difference at a
+  // cell's edge files an enemy next door, which queries' slack covers.
+  const EnemyGrid::Cell cell = EnemyGrid::CellOf(position);
+  grid_.Move(entries_[index].slot, cell);
+  hot_[index].cellX = static_cast<float>(cell.x) * EnemyGrid::kCellSize;
+  hot_[index].cellZ = static_cast<float>(cell.z) * EnemyGrid::kCellSize;
+}
+
+void EnemyManager::SetMove(size_t index, bool move) {
+  hot_[index].move = move;
+  entries_[index].data->data.move = move;
 }
 
 void EnemyManager::AddEnemy(eng::Entity& enemy) {
@@ -78,43 +104,60 @@ void EnemyManager::AddEnemy(eng::Entity& enemy) {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slot = static_cast<uint32_t>(entryOfSlot_.size());
+    entryOfSlot_.push_back(kNoEntry);
   }
-  slots_[slot] = {data, data->controller(), &enemy.transform(), nextOrder_++};
+  Entry e;
+  e.data = data;
+  e.controller = data->controller();
+  e.order = nextOrder_++;
+  e.slot = slot;
+  Hot h;
+  h.transform = &enemy.transform();
+  h.toMove2 = data->data.ToMoveDistance * data->data.ToMoveDistance;
+  h.move = data->data.move;
+  h.stateful = data->data.freeze || data->data.stun || data->data.paralyzed;
+  entryOfSlot_[slot] = static_cast<uint32_t>(entries_.size());
   data->registrySlot_ = static_cast<int32_t>(slot);
-  order_.push_back(slot);
+  entries_.push_back(e);
+  hot_.push_back(h);
   enemies.emplace_back(data);
-  grid_.Insert(slot, EnemyGrid::CellOf(enemy.transform().position()));
+  File(entries_.size() - 1, PositionOf(enemy.transform()));
   // Numbers continue through the stage, so enemies added after the level's
   // own (hordes) never share an id with one still registered.
   data->data.id = "e_" + std::to_string(++nextId_);
 }
 
 void EnemyManager::RemoveAt(size_t index) {
-  const uint32_t slot = order_[index];
-  order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(index));
+  const Entry gone = entries_[index];
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  hot_.erase(hot_.begin() + static_cast<std::ptrdiff_t>(index));
   enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(index));
-  grid_.Remove(slot);
-  if (slots_[slot].data) slots_[slot].data->registrySlot_ = -1;
-  slots_[slot] = {};
-  freeSlots_.push_back(slot);
+  for (size_t i = index; i < entries_.size(); ++i) entryOfSlot_[entries_[i].slot] = static_cast<uint32_t>(i);
+  grid_.Remove(gone.slot);
+  entryOfSlot_[gone.slot] = kNoEntry;
+  freeSlots_.push_back(gone.slot);
+  gone.data->registrySlot_ = -1;
 }
 
 void EnemyManager::Forget(EnemyData& enemy) {
-  for (size_t i = 0; i < order_.size(); ++i)
-    if (slots_[order_[i]].data == &enemy) {
-      RemoveAt(i);
-      return;
-    }
+  if (enemy.registrySlot_ < 0) return;
+  const uint32_t index = entryOfSlot_[static_cast<size_t>(enemy.registrySlot_)];
+  if (index != kNoEntry && entries_[index].data == &enemy) RemoveAt(index);
+}
+
+void EnemyManager::NoteState(EnemyData& enemy) {
+  if (enemy.registrySlot_ < 0) return;
+  const uint32_t index = entryOfSlot_[static_cast<size_t>(enemy.registrySlot_)];
+  if (index != kNoEntry) hot_[index].stateful = true;
 }
 
 void EnemyManager::ResetRegistry() {
-  for (const Slot& s : slots_)
-    if (s.data) s.data->registrySlot_ = -1;
-  slots_.clear();
+  for (const Entry& e : entries_) e.data->registrySlot_ = -1;
+  entries_.clear();
+  hot_.clear();
+  entryOfSlot_.clear();
   freeSlots_.clear();
-  order_.clear();
   enemies.clear();
   grid_.Clear();
   nextId_ = 0;
@@ -127,17 +170,18 @@ void EnemyManager::GetEnemies(eng::Vec3 position, float range, std::vector<Enemy
   candidates_.clear();
   const float range2 = range * range;
   grid_.ForEachNear(position, range + kCellSlack, [&](uint32_t slot) {
-    const Slot& s = slots_[slot];
-    if (!Alive(s)) return;
-    const float d = (position - s.transform->position()).sqrMagnitude();
-    if (range2 > d) candidates_.push_back({d, s.order, slot});
+    const size_t index = entryOfSlot_[slot];
+    const Entry& e = entries_[index];
+    if (!Alive(e)) return;
+    const float d = (position - hot_[index].transform->position()).sqrMagnitude();
+    if (range2 > d) candidates_.push_back({d, e.order, slot});
   });
   // Registration numbers are unique, so this order is total: equal distances
   // come out in registry order whatever the sort does.
   std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
     return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
   });
-  for (const Candidate& c : candidates_) out.push_back(slots_[c.slot].data);
+  for (const Candidate& c : candidates_) out.push_back(entries_[entryOfSlot_[c.slot]].data);
 }
 
 void EnemyManager::ClearEnemies() { ResetRegistry(); }
@@ -160,9 +204,9 @@ void EnemyManager::ClearEnemiesDead() {
 
 void EnemyManager::StageInit() {
   process = true;
-  totalEnemies = static_cast<float>(order_.size());
-  for (size_t i = 0; i < order_.size(); ++i)
-    if (EnemyMovement* m = slots_[order_[i]].data->data.movement.get()) m->Init();
+  totalEnemies = static_cast<float>(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (EnemyMovement* m = entries_[i].data->data.movement.get()) m->Init();
 }
 
 void EnemyManager::StageEnd() {
@@ -171,8 +215,8 @@ void EnemyManager::StageEnd() {
 }
 
 void EnemyManager::EnemyDie(const std::string& id) {
-  for (size_t i = 0; i < order_.size(); ++i) {
-    EnemyData* d = slots_[order_[i]].data;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    EnemyData* d = entries_[i].data;
     if (d->data.id != id) continue;
     RemoveAt(i);
     enemiesDead.emplace_back(&d->entity());
@@ -183,13 +227,44 @@ void EnemyManager::EnemyDie(const std::string& id) {
   bus.InvokeEvent(ev::kVibrate);
   // No enemies at all counts as nothing killed (rather than 0/0).
   const float killed =
-      totalEnemies > 0 ? 1.0f - static_cast<float>(order_.size()) / totalEnemies : 0.0f;
+      totalEnemies > 0 ? 1.0f - static_cast<float>(entries_.size()) / totalEnemies : 0.0f;
   bus.InvokeEvent(ev::kUpdateBar, eng::FormatFloat(killed));
 }
 
 Player* EnemyManager::FindPlayer() {
   if (!player && GameManager::instance) player = GameManager::instance->player;
   return player.get();
+}
+
+bool EnemyManager::CountDownState(EnemyData& enemy, float step) {
+  // Only the first state counts; the next starts when it has ended. Counted
+  // in physics steps once per frame, as the states were tuned.
+  EnemyData::Data& d = enemy.data;
+  if (d.freeze) {
+    d.freezeTime -= step;
+    if (d.freezeTime <= 0) {
+      d.freeze = false;
+      if (EnemyMovement* m = d.movement.get()) m->Go();
+      enemy.ShowFreeze(false);
+    }
+  } else if (d.stun) {
+    d.stunTime -= step;
+    if (d.stunTime <= 0) {
+      d.stun = false;
+      enemy.ShowStun(false);
+      if (EnemyMovement* m = d.movement.get()) m->Go();
+    }
+  } else if (d.paralyzed) {
+    d.paralyzedTime -= step;
+    if (d.paralyzedTime <= 0) {
+      d.paralyzed = false;
+      enemy.ShowParalyzed(false);
+      if (EnemyMovement* m = d.movement.get()) m->Go();
+    }
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void EnemyManager::Update() {
@@ -202,49 +277,37 @@ void EnemyManager::Update() {
   const float step = world().time().fixedDeltaTime;
   bool inRange = false;
   // By index, reading the length each time: a handler run from here (a
-  // death, the stage ending) may shrink or empty the registry.
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const uint32_t slot = order_[i];
-    const Slot s = slots_[slot];  // a copy: the calls below may change the registry
-    if (!Alive(s)) continue;
-    const eng::Vec3 at = s.transform->position();
-    grid_.Move(slot, EnemyGrid::CellOf(at));
-    EnemyData::Data& d = s.data->data;
-    if (d.freeze) {
-      // Counted in physics steps once per frame, as the states were tuned.
-      d.freezeTime -= step;
-      if (d.freezeTime <= 0) {
-        d.freeze = false;
-        if (EnemyMovement* m = d.movement.get()) m->Go();
-        s.data->ShowFreeze(false);
-      }
-    } else if (d.stun) {
-      d.stunTime -= step;
-      if (d.stunTime <= 0) {
-        d.stun = false;
-        s.data->ShowStun(false);
-        if (EnemyMovement* m = d.movement.get()) m->Go();
-      }
-    } else if (d.paralyzed) {
-      d.paralyzedTime -= step;
-      if (d.paralyzedTime <= 0) {
-        d.paralyzed = false;
-        s.data->ShowParalyzed(false);
-        if (EnemyMovement* m = d.movement.get()) m->Go();
-      }
-    } else {
-      const float dist = (at - target).sqrMagnitude();
-      if (dist < d.ToMoveDistance * d.ToMoveDistance) {
-        if (dist < range2) inRange = true;
-        if (dist < d.distanceToKill) {
-          if (!p->invencible) p->DoDamage();
-        } else {
-          d.move = true;
-          if (EnemyMovement* m = d.movement.get()) m->CheckMovement(*p, dist);
-        }
+  // death, the stage ending) may shrink or empty the registry, so no entry
+  // is held across a call out.
+  for (size_t i = 0; i < hot_.size(); ++i) {
+    if (i + kPrefetchAhead < hot_.size()) {
+      // The pose and the parent link lie past the component header.
+      const char* ahead = reinterpret_cast<const char*>(hot_[i + kPrefetchAhead].transform);
+      __builtin_prefetch(ahead + sizeof(eng::Component));
+      __builtin_prefetch(ahead + sizeof(eng::Transform) - 1);
+    }
+    const Hot& h = hot_[i];
+    const eng::Vec3 at = PositionOf(*h.transform);
+    if (h.OutsideCell(at)) File(i, at);
+    if (hot_[i].stateful) {
+      // A state runs: it is counted instead of the chase, while alive.
+      if (!AliveAt(i)) continue;
+      if (CountDownState(*entries_[i].data, step)) continue;
+      hot_[i].stateful = false;  // every state has ended
+    }
+    const float dist = (at - target).sqrMagnitude();
+    if (dist < hot_[i].toMove2) {
+      if (!AliveAt(i)) continue;
+      if (dist < range2) inRange = true;
+      EnemyData::Data& d = entries_[i].data->data;
+      if (dist < d.distanceToKill) {
+        if (!p->invencible) p->DoDamage();
       } else {
-        d.move = false;
+        if (!hot_[i].move) SetMove(i, true);
+        if (EnemyMovement* m = d.movement.get()) m->CheckMovement(*p, dist);
       }
+    } else if (hot_[i].move && AliveAt(i)) {
+      SetMove(i, false);
     }
   }
   cellsStamp_ = Stamp();
@@ -255,10 +318,9 @@ void EnemyManager::LateUpdate() {
   Player* p = process ? player.get() : nullptr;
   eng::Transform* body = p ? p->playerRotation.get() : nullptr;
   if (!body) return;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    EnemyData::Data& d = slots_[order_[i]].data->data;
-    if (!d.move) continue;
-    if (EnemyMovement* m = d.movement.get()) m->UpdateRotation(*body);
+  for (size_t i = 0; i < hot_.size(); ++i) {
+    if (!hot_[i].move) continue;
+    if (EnemyMovement* m = entries_[i].data->data.movement.get()) m->UpdateRotation(*body);
   }
   doFixed = true;
 }
@@ -266,10 +328,9 @@ void EnemyManager::LateUpdate() {
 void EnemyManager::FixedUpdate() {
   doFixed = false;
   if (!process || !player) return;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const Slot& s = slots_[order_[i]];
-    if (!Alive(s) || !s.data->data.move) continue;
-    if (EnemyMovement* m = s.data->data.movement.get()) m->ManagedFixedUpdate();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!hot_[i].move || !AliveAt(i)) continue;
+    if (EnemyMovement* m = entries_[i].data->data.movement.get()) m->ManagedFixedUpdate();
   }
 }
 

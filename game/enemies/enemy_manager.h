@@ -7,10 +7,14 @@
 // death into the dead list, a vibration and the stage progress bar.
 //
 // Per enemy it keeps raw pointers to the enemy's record, controller and
-// transform in dense arrays, refreshed whenever the registry changes: the
+// transform in a dense array, refreshed whenever the registry changes: the
 // per-frame pass must not resolve handles for ten thousand enemies. They stay
 // valid because pooled enemies are only deactivated, and an enemy whose
 // record or controller is destroyed withdraws itself (Forget) first.
+//
+// Timed states are counted for the enemies whose state marker was shown
+// (EnemyData::ShowFreeze(true) and the others), which is how a state is put
+// on an enemy; the pass does not read every record to find them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,30 +73,59 @@ class EnemyManager : public eng::Component {
   static void Reflect(eng::Fields<EnemyManager>& f);
 
  private:
-  struct Slot {
+  // One registered enemy, in registry order, in two parts. The pass reads
+  // only the small hot part and the enemy's transform for an enemy with
+  // nothing to do; the record and the controller are visited when it is
+  // near, chasing or in a timed state.
+  struct Hot {
+    eng::Transform* transform = nullptr;
+    float toMove2 = 0;  // ToMoveDistance squared (configured, read at registration)
+    // The low x/z corner of the grid cell it is filed in, so the pass sees
+    // with four comparisons that it has not left it.
+    float cellX = 0, cellZ = 0;
+    bool move = false;      // the record's `move`, which only the registry writes
+    bool stateful = false;  // a state marker was shown; its states are counted
+    bool OutsideCell(eng::Vec3 p) const {
+      return !(p.x >= cellX && p.x < cellX + EnemyGrid::kCellSize && p.z >= cellZ &&
+               p.z < cellZ + EnemyGrid::kCellSize);
+    }
+  };
+  struct Entry {
     EnemyData* data = nullptr;
     EnemyController* controller = nullptr;  // null: never counts as alive
-    eng::Transform* transform = nullptr;
     uint64_t order = 0;  // registration number: the tie order of queries
+    uint32_t slot = 0;   // its number in the grid
   };
   struct Candidate {
     float distance;  // squared
     uint64_t order;
     uint32_t slot;
   };
+  static constexpr uint32_t kNoEntry = 0xffffffffu;
 
-  bool Alive(const Slot& s) const;
+  friend class EnemyData;
+  // A state was put on a registered enemy (its marker shown).
+  void NoteState(EnemyData& enemy);
+
+  static bool Alive(const Entry& e);
+  bool AliveAt(size_t index) const { return Alive(entries_[index]); }
+  static eng::Vec3 PositionOf(const eng::Transform& t);
   void RemoveAt(size_t index);  // from the registry, by registry position
   void ResetRegistry();
   // Files every enemy in the cell of its present position, at most once per
-  // frame and physics step unless forced.
+  // frame and physics step.
   void RefreshCells();
+  void File(size_t index, eng::Vec3 position);
+  void SetMove(size_t index, bool move);
+  // Counts down the first running state; false once none runs.
+  bool CountDownState(EnemyData& enemy, float step);
   uint64_t Stamp() const;
   Player* FindPlayer();
 
-  std::vector<Slot> slots_;        // by slot number
+  std::vector<Hot> hot_;              // registry order, beside `enemies`
+  std::vector<Entry> entries_;        // the same order
+  std::vector<uint32_t> entryOfSlot_; // grid slot number -> index in entries_
   std::vector<uint32_t> freeSlots_;
-  std::vector<uint32_t> order_;    // slot numbers in registry order, beside `enemies`
   EnemyGrid grid_;
   std::vector<Candidate> candidates_;  // kept for queries
   uint64_t nextOrder_ = 0;

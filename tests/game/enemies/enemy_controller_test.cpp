@@ -1,0 +1,147 @@
+#include "game/enemies/enemy_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/components/mesh_renderer.h"
+#include "engine/services/object_pool.h"
+#include "game/core/game_global.h"
+#include "game/core/global_variables.h"
+#include "tests/support/enemy_world.h"
+
+namespace game {
+namespace {
+
+using testing_support::EnemyWorld;
+using testing_support::ProbeMovement;
+
+// A walker from the shipped template, with a movement that records its calls.
+struct Walker {
+  explicit Walker(EnemyWorld& w, eng::Vec3 at = {0, 0, 5}) {
+    entity = &w.SpawnEnemy("Enemies/Walker", at);
+    data = entity->GetComponent<EnemyData>();
+    controller = entity->GetComponent<EnemyController>();
+    movement = &entity->AddComponent<ProbeMovement>();
+    controller->movement = movement;
+    data->data.movement = movement;
+  }
+  eng::Entity* entity;
+  EnemyData* data;
+  EnemyController* controller;
+  ProbeMovement* movement;
+};
+
+int HitEffects(eng::World& world) {
+  int n = 0;
+  world.ForEachEntity([&](eng::Entity& e) { n += e.name() == "HitEffect(Clone)" && !e.destroyRequested(); });
+  return n;
+}
+
+TEST(EnemyControllerTest, TheTenthHitKillsOnceAndUnacceptedSourcesDoNothing) {
+  EnemyWorld w;
+  Walker z(w);
+  z.controller->MaxLife = z.controller->life = 10;
+  w.StartStage();
+  // Sources this zombie does not take: no damage, no hit effect, no push.
+  for (const char* id : {"Pet2", "bullet", ""}) {
+    z.controller->ReceiveDamage(id, 5, {0, 1, 4});
+    z.controller->ReceiveDamage(id, 5);
+  }
+  EXPECT_EQ(z.controller->life, 10);
+  EXPECT_EQ(z.movement->hits, 0);
+  EXPECT_EQ(HitEffects(w.world()), 0);
+
+  for (int i = 0; i < 9; ++i) z.controller->ReceiveDamage("Bullet", 1);
+  EXPECT_EQ(w.events().Count("EnemyDie"), 0);
+  EXPECT_TRUE(z.controller->GR->activeSelf());
+  z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
+  z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
+  EXPECT_EQ(w.events().Count("EnemyDie"), 1);
+  EXPECT_EQ(*w.events().Last("EnemyDie")->payload, "e_1");
+  EXPECT_FALSE(z.controller->GR->activeSelf());
+  EXPECT_FALSE(z.controller->coll->enabled());
+  EXPECT_TRUE(z.controller->particle->activeSelf()) << "the death effect shows";
+  EXPECT_EQ(z.movement->disabled.back(), true);
+  EXPECT_EQ(z.movement->hits, 2) << "hits on the dead still push";
+  EXPECT_TRUE(w.registry().enemies.empty());
+}
+
+TEST(EnemyControllerTest, HitEffectsAreSpacedButEveryHitPushes) {
+  EnemyWorld w;
+  Walker z(w);
+  z.controller->MaxLife = z.controller->life = 100;
+  w.Frames(30);  // past the first hitTimeOut of the game's clock
+  z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
+  w.Frames(6);   // 0.1 s
+  z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
+  EXPECT_EQ(HitEffects(w.world()), 1);
+  EXPECT_EQ(z.movement->hits, 2);
+  w.Frames(12);
+  z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
+  EXPECT_EQ(HitEffects(w.world()), 2);
+  // The effect takes the body's colour and goes away once its sparks died.
+  eng::Entity* effect = nullptr;
+  w.world().ForEachEntity([&](eng::Entity& e) {
+    if (e.name() == "HitEffect(Clone)") effect = &e;
+  });
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->GetComponent<eng::ParticleSystem>()->main.startColor,
+            z.controller->mesh->renderMaterial()->color);
+  w.Frames(180);
+  EXPECT_EQ(HitEffects(w.world()), 0);
+}
+
+TEST(EnemyControllerTest, SizeColourAndKillDistanceFollowLife) {
+  EnemyWorld w;
+  GlobalVariables& settings = *GameGlobal::Instance().global;
+  settings.enemyScale = eng::AnimationCurve::Linear(0, 0, 1, 1);
+  Walker strong(w), weak(w, {3, 0, 5});
+  for (Walker* z : {&strong, &weak}) z->controller->scaleBase = 0.6f;
+  struct Case {
+    Walker* z;
+    float life, size, kill;
+  } cases[] = {{&strong, 30, 3.6f, 9.72f}, {&weak, 1, 0.6f, 0.27f}};
+  for (const Case& c : cases) {
+    c.z->controller->life = c.life;
+    c.z->controller->UpdateGR();
+    EXPECT_NEAR(c.z->entity->transform().localScale().x, c.size, 1e-5f) << c.life;
+    EXPECT_NEAR(c.z->data->data.distanceToKill, c.kill, 1e-5f) << c.life;
+    const float t = (c.life - 1) / 29;
+    EXPECT_EQ(c.z->controller->mesh->renderMaterial()->color, settings.enemyGradient.Evaluate(1 - t));
+  }
+  // Each body has its own colour; the shared material stays as it was.
+  EXPECT_NE(strong.controller->mesh->renderMaterial()->color, weak.controller->mesh->renderMaterial()->color);
+  const eng::MeshRenderer& body = *strong.controller->mesh;
+  EXPECT_TRUE(body.hasOwnMaterial());
+  EXPECT_NE(body.sharedMaterial->color, body.renderMaterial()->color);
+}
+
+TEST(EnemyControllerTest, APooledEnemyComesBackWholeAfterDying) {
+  EnemyWorld w;
+  Walker z(w);
+  const float maxLife = z.controller->MaxLife;
+  w.StartStage();
+  z.data->data.freeze = true;
+  z.data->data.freezeTime = 3;
+  z.controller->ReceiveDamage("Bullet", maxLife);
+  ASSERT_FALSE(z.controller->GR->activeSelf());
+  w.registry().StageEnd();  // back to the pool
+  EXPECT_FALSE(z.entity->activeSelf());
+  eng::Entity& again = w.SpawnEnemy("Enemies/Walker", {1, 0, 1});
+  ASSERT_EQ(&again, z.entity) << "the pool hands the same body out again";
+  EXPECT_EQ(z.controller->life, maxLife);
+  EXPECT_TRUE(z.controller->GR->activeSelf());
+  EXPECT_TRUE(z.controller->coll->enabled());
+  EXPECT_FALSE(z.controller->particle->activeSelf());
+  EXPECT_FALSE(z.data->data.freeze);
+  EXPECT_EQ(z.data->data.freezeTime, 0);
+  EXPECT_EQ(z.movement->disabled.back(), false);
+  EXPECT_EQ(z.data->data.id, "e_1") << "a new stage numbers from 1";
+}
+
+}  // namespace
+}  // namespace game
