@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,8 @@ struct RawScene {
     if (mass > 0) shape.calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
     info.m_startWorldTransform.setOrigin(at);
+    // The engine's default angularDrag of 0.05 per second, as Bullet damping.
+    info.m_angularDamping = mass > 0 ? 1 - std::pow(1 + 0.05f * kStep, -1 / kStep) : 0;
     bodies.push_back(std::make_unique<btRigidBody>(info));
     world.addRigidBody(bodies.back().get());
   }
