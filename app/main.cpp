@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/screen.h"
+#include "engine/render/debug_draw.h"
 #include "game/core/game_setup.h"
 
 namespace {
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   eng::World world(o.seed);
   // The window refines this with its drawable size; headless runs keep it.
   world.Service<eng::Screen>().SetSize(o.width, o.height);
+  // Drawn in the window and in --screenshot pictures alike.
+  if (o.debugDraw) eng::DebugDraw::Of(world).SetEnabled(true);
   app::RunContext ctx{world, o, &gStop};
 
   app::EventTrace trace;

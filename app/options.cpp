@@ -40,6 +40,7 @@ const char* UsageText() {
          "  --replay-input FILE     play a recorded finger back\n"
          "  --dump-world FRAME:FILE write the active entities at that frame as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
+         "  --debug-draw            draw colliders (triggers in yellow) and debug lines\n"
          "  --view-map NAME         look round a map (e.g. InitialMaps/Map1)\n"
          "  --help                  this text\n";
 }
@@ -61,6 +62,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (flag == "--fullscreen") {
       o.fullscreen = true;
+    } else if (flag == "--debug-draw") {
+      o.debugDraw = true;
     } else if (flag == "--run-in-background") {
       o.runInBackground = true;
     } else if (flag == "--help" || flag == "-h") {

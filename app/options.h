@@ -21,6 +21,7 @@ struct Options {
   std::optional<int> dumpFrame;
   std::string dumpFile;
   std::string screenshot;
+  bool debugDraw = false;  // collider outlines and other debug lines over the scene
   std::string viewMap;
   std::string language;
   bool help = false;

@@ -181,6 +181,44 @@ class Fields {
     return *this;
   }
 
+  // Bit flags read from a list of the given names (["FreezeRotationX",
+  // "FreezeRotationZ"]); the flags named are ORed, an empty list is 0.
+  template <class U, class C>
+  Fields& Flags(std::string name, U C::*member,
+                std::initializer_list<std::pair<const char*, U>> names) {
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to T or a base of T");
+    static_assert(std::is_unsigned_v<U>, "flags live in an unsigned member");
+    U T::*m = member;
+    std::vector<std::pair<std::string, U>> table(names.begin(), names.end());
+    list_.push_back({std::move(name), FieldKind::List,
+                     [m, table](const Json& j, ParseContext& ctx, Setter<T>& out) {
+                       if (!JsonIsArray(j))
+                         return ctx.Fail(std::string("expected a list of flag names, got ") +
+                                         JsonTypeName(j));
+                       U value = 0;
+                       for (size_t i = 0; i < JsonSize(j); ++i) {
+                         const Json& item = JsonAt(j, i);
+                         const std::string text = JsonString(item);
+                         bool known = false;
+                         for (const auto& [label, bits] : table)
+                           if (JsonIsString(item) && label == text) {
+                             value |= bits;
+                             known = true;
+                           }
+                         if (known) continue;
+                         std::string allowed;
+                         for (const auto& entry : table)
+                           allowed += (allowed.empty() ? "\"" : ", \"") + entry.first + "\"";
+                         FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+                         return ctx.Fail("expected one of " + allowed + ", got " +
+                                         (JsonIsString(item) ? "\"" + text + "\"" : JsonTypeName(item)));
+                       }
+                       out = [m, value](T& obj, const InstanceContext&) { obj.*m = value; };
+                       return true;
+                     }});
+    return *this;
+  }
+
   const std::vector<FieldInfo<T>>& list() const { return list_; }
   const FieldInfo<T>* Find(std::string_view name) const {
     for (const auto& f : list_)

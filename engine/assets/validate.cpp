@@ -75,27 +75,31 @@ bool ValidateAllAssets(const fs::path& assetsDir, const std::vector<fs::path>& e
     for (const fs::path& root : roots)
       for (const fs::path& file : FilesUnder(root, true)) files.emplace_back(root, file);
     std::set<std::string> seen;  // a name shadowed by an earlier root is read once
-    for (const auto& [root, file] : files) {
+    // Templates are read after every data asset, as loading one may install
+    // what templates refer to (a layer table names the layers they use);
+    // the errors are still listed in the order of the files.
+    std::vector<std::string> found(files.size());
+    std::vector<std::pair<size_t, std::string>> templates;  // (file, name)
+    for (size_t i = 0; i < files.size(); ++i) {
+      const auto& [root, file] = files[i];
       fs::path rel = fs::relative(file, root);
       const std::string name = (rel.parent_path() / rel.stem()).generic_string();
       if (!seen.insert(file.extension().string() + ":" + name).second) continue;
       if (file.extension() == ".json") {
         Json doc;
-        std::string error;
-        if (!ReadJsonFile(file, doc, error)) {
-          note(error);
-          continue;
-        }
+        if (!ReadJsonFile(file, doc, found[i])) continue;
         if (const AssetKind* kind = KindOf(file, &doc))
-          note(res.LoadAsset(kind->type, name).error);
+          found[i] = res.LoadAsset(kind->type, name).error;
         else if (doc.is_object() && doc.contains("type"))
-          note(res.LoadDataAsset(name).error);
+          found[i] = res.LoadDataAsset(name).error;
         else
-          note(res.LoadTemplate(name).error);
+          templates.emplace_back(i, name);
       } else if (const AssetKind* kind = KindOf(file, nullptr)) {
-        note(res.LoadAsset(kind->type, name).error);
+        found[i] = res.LoadAsset(kind->type, name).error;
       }
     }
+    for (const auto& [i, name] : templates) found[i] = res.LoadTemplate(name).error;
+    for (const std::string& error : found) note(error);
     for (const fs::path& file : FilesUnder(assetsDir / "Scenes", false))
       if (file.extension() == ".json") note(res.LoadSceneTemplate(file.stem().string()).error);
   }

@@ -79,4 +79,12 @@ void SizeOverLifetimeModule::Reflect(Fields<SizeOverLifetimeModule>& f) {
       .Field("size", &SizeOverLifetimeModule::size);
 }
 
+void CollisionModule::Reflect(Fields<CollisionModule>& f) {
+  f.Field("enabled", &CollisionModule::enabled)
+      .Field("collidesWith", &CollisionModule::collidesWith)
+      .Field("radiusScale", &CollisionModule::radiusScale)
+      .Field("lifetimeLoss", &CollisionModule::lifetimeLoss)
+      .Field("bounce", &CollisionModule::bounce);
+}
+
 }  // namespace eng

@@ -9,6 +9,7 @@
 //     "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]},
 //     "shape": {"shapeType": "Sphere", "radius": 0.5},
 //     "colorOverLifetime": {"enabled": true, "color": {...}},
+//     "collision": {"enabled": true, "collidesWith": [9], "lifetimeLoss": 1},
 //     "material": "@Materials/Spark"
 //   }
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "engine/math/curve.h"
 #include "engine/math/gradient.h"
 #include "engine/math/vector.h"
+#include "engine/physics/physics_layers.h"
 
 namespace eng {
 
@@ -109,6 +111,25 @@ struct SizeOverLifetimeModule {
   AnimationCurve size = AnimationCurve::Constant(1);  // multiplier over age 0..1
 
   static void Reflect(Fields<SizeOverLifetimeModule>& f);
+};
+
+// Particles that strike colliders. Each frame, after the particles move,
+// every live particle's path from where it was to where it is now (in world
+// space) is swept as a ball of its current size times radiusScale against
+// the solid colliders on the layers of `collidesWith` (written as a list of
+// layer numbers or names). A particle that strikes one loses lifetimeLoss of
+// its start lifetime (1: it dies on impact); one that lives on stops at the
+// surface and rebounds with `bounce` of the speed it struck with (0: it keeps
+// only the speed along the surface). The components of the system's entity
+// hear OnParticleCollision(struck entity) once per struck entity per frame.
+struct CollisionModule {
+  bool enabled = false;
+  LayerMask collidesWith;   // every layer unless content says otherwise
+  float radiusScale = 1;    // times half the particle's size; 0 sweeps a ray
+  float lifetimeLoss = 0;   // 0..1, fraction of the start lifetime per impact
+  float bounce = 0;         // 0..1
+
+  static void Reflect(Fields<CollisionModule>& f);
 };
 
 }  // namespace eng

@@ -13,6 +13,8 @@
 #include "engine/math/mathf.h"
 #include "engine/particles/particle_shape.h"
 #include "engine/particles/particle_world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 
 namespace eng {
 
@@ -56,6 +58,7 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
       .Field("shape", &ParticleSystem::shape)
       .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
       .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+      .Field("collision", &ParticleSystem::collision)
       .Field("material", &ParticleSystem::material);
 }
 
@@ -134,14 +137,54 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 void ParticleSystem::Advance(float dt) {
   if (!playing_ || dt <= 0) return;
   const Frame frame = CurrentFrame();
+  PhysicsWorld* physics = collision.enabled ? world().FindService<PhysicsWorld>() : nullptr;
   for (Particle& p : particles_) {
     p.remainingLifetime -= dt;
     p.velocity += frame.gravity * dt;
+    const Vec3 from = p.position;
     p.position += p.velocity * dt;
+    if (physics && p.remainingLifetime > 0) Collide(p, from, frame, *physics);
   }
   RemoveExpired();
   if (emitting_) EmitOverCycle(frame, dt);
   Settle();
+  if (!struck_.empty()) ReportCollisions();
+}
+
+void ParticleSystem::Collide(Particle& p, Vec3 from, const Frame& frame, PhysicsWorld& physics) {
+  const Vec3 a = frame.world ? from : frame.toWorld.MultiplyPoint(from);
+  const Vec3 b = frame.world ? p.position : frame.toWorld.MultiplyPoint(p.position);
+  const float radius = std::max(0.0f, CurrentSize(p) * 0.5f * collision.radiusScale);
+  PhysicsWorld::SweepHit hit;
+  Collider* struck = physics.SphereCast(a, b, radius, collision.collidesWith.value, &hit);
+  if (!struck) return;
+  const ObjectId id = struck->entity().id();
+  if (std::find(struck_.begin(), struck_.end(), id) == struck_.end()) struck_.push_back(id);
+  p.remainingLifetime -= Clamp01(collision.lifetimeLoss) * p.startLifetime;
+  if (p.remainingLifetime <= 0) return;
+  // It lives on: back to where it touched, rebounding off the surface.
+  const Vec3 at = a + (b - a) * hit.fraction;
+  const Vec3 n = frame.world ? hit.normal : (frame.rotation.inverse() * hit.normal).normalized();
+  const Vec3 into = n * Dot(p.velocity, n);
+  p.velocity = p.velocity - into - into * Clamp01(collision.bounce);
+  p.position = frame.world ? at : frame.toWorld.inverse().MultiplyPoint(at);
+}
+
+void ParticleSystem::ReportCollisions() {
+  // Gathered first: a listener may add components, destroy or strike again.
+  listeners_.clear();
+  for (const auto& c : entity().components())
+    if (c->phases() & kPhaseParticleCollision) listeners_.push_back(c->id());
+  World& w = world();
+  for (ObjectId struckId : struck_)
+    for (ObjectId listenerId : listeners_) {
+      auto* struck = static_cast<Entity*>(w.Resolve(struckId));
+      if (!struck || struck->destroyRequested()) break;
+      auto* listener = static_cast<Component*>(w.Resolve(listenerId));
+      if (listener && listener->isActiveAndEnabled() && !listener->destroyRequested())
+        listener->OnParticleCollision(*struck);
+    }
+  struck_.clear();
 }
 
 void ParticleSystem::EmitOverCycle(const Frame& frame, float dt) {

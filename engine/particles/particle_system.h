@@ -24,6 +24,7 @@
 namespace eng {
 
 class ParticleAttractor;
+class PhysicsWorld;
 
 class ParticleSystem final : public Component {
   ENG_COMPONENT(ParticleSystem)
@@ -46,6 +47,7 @@ class ParticleSystem final : public Component {
   ShapeModule shape;
   ColorOverLifetimeModule colorOverLifetime;
   SizeOverLifetimeModule sizeOverLifetime;
+  CollisionModule collision;
   std::shared_ptr<Material> material;  // Particle shader kind; empty draws white quads
 
   static void Reflect(Fields<ParticleSystem>& f);
@@ -89,8 +91,9 @@ class ParticleSystem final : public Component {
   float CurrentSize(const Particle& p) const;
   Color CurrentColor(const Particle& p) const;
 
-  // Advances the simulation by dt seconds. The particle module calls this
-  // every frame for enabled systems; tests may call it directly.
+  // Advances the simulation by dt seconds (and, with the collision module,
+  // strikes colliders on the way). The particle module calls this every
+  // frame for enabled systems; tests may call it directly.
   void Advance(float dt);
 
   void OnEnable() override;
@@ -112,6 +115,10 @@ class ParticleSystem final : public Component {
   // Drops particles whose lifetime ran out, keeping the others in order.
   void RemoveExpired();
   void Settle();  // the end of play once nothing is emitting or alive
+  // Sweeps one particle's move from `from` against colliders; a strike is
+  // noted in struck_ and changes the particle.
+  void Collide(Particle& p, Vec3 from, const Frame& frame, PhysicsWorld& physics);
+  void ReportCollisions();
   void Reserve();
   // Particles one system may hold, whatever its content asks for.
   static constexpr int32_t kParticleLimit = 100000;
@@ -120,6 +127,8 @@ class ParticleSystem final : public Component {
   bool full() const { return particles_.size() >= capacity(); }
 
   std::vector<Particle> particles_;
+  std::vector<ObjectId> struck_;     // entities struck this frame, each once
+  std::vector<ObjectId> listeners_;  // scratch of ReportCollisions
   bool playing_ = false;
   bool emitting_ = false;
   float cycleTime_ = 0;

@@ -38,11 +38,17 @@ class Collider : public Component {
   void OnDestroy() override;
 
  protected:
+  enum class Shape : uint8_t { Box, Sphere, Capsule };
+  explicit Collider(Shape shape) : shape_(shape) {}
+
   template <class T>
   static void ReflectCollider(Fields<T>& f);
 
  private:
   friend class PhysicsWorld;
+  friend struct ColliderGeometry;
+  friend struct ColliderInputs;
+  Shape shape_;
   int32_t handle_ = -1;  // slot in the physics world; -1 while not in it
 };
 
@@ -50,6 +56,7 @@ class BoxCollider final : public Collider {
   ENG_COMPONENT(BoxCollider)
 
  public:
+  BoxCollider() : Collider(Shape::Box) {}
   static void Reflect(Fields<BoxCollider>& f);
   Vec3 size{1, 1, 1};  // local units, multiplied by the world scale
 };
@@ -58,6 +65,7 @@ class SphereCollider final : public Collider {
   ENG_COMPONENT(SphereCollider)
 
  public:
+  SphereCollider() : Collider(Shape::Sphere) {}
   static void Reflect(Fields<SphereCollider>& f);
   float radius = 0.5f;  // local units, times the largest world scale axis
 };
@@ -66,6 +74,7 @@ class CapsuleCollider final : public Collider {
   ENG_COMPONENT(CapsuleCollider)
 
  public:
+  CapsuleCollider() : Collider(Shape::Capsule) {}
   static void Reflect(Fields<CapsuleCollider>& f);
   float radius = 0.5f;
   float height = 2;   // end to end, caps included

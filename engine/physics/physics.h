@@ -1,7 +1,12 @@
 #pragma once
 // Physics queries and settings of the current World. Layers are the entity
 // layers 0..31; a layer mask has bit N set for layer N. Layer names come from
-// content (a layer table the game installs), never from the engine.
+// content (a layer table the game installs, see physics_layers.h), never from
+// the engine; each World has its own table.
+//
+// Queries see colliders where their transforms were when the current frame
+// or physics step began (and colliders enabled since, where they are now);
+// SyncTransforms makes transforms moved since then count at once.
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -33,12 +38,15 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // The nearest collider on a layer of `layerMask` that the ray from `origin`
 // along `direction` meets within `maxDistance`. Triggers are skipped unless
-// `hitTriggers`. Disabled colliders and inactive entities are never hit.
+// `hitTriggers`. Disabled colliders, inactive entities and colliders being
+// destroyed are never hit; a ray starting inside a collider does not hit it.
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
              uint32_t layerMask = kAllLayers, bool hitTriggers = false);
 // Colliders overlapping a sphere, appended to `out` (cleared first).
 int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                   uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+// Pushes every transform changed by code to the physics world now.
+void SyncTransforms();
 
 Vec3 gravity();
 void SetGravity(Vec3 g);

@@ -66,6 +66,7 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   int32_t handle_ = -1;  // slot in the physics world; -1 while not simulated
   Vec3 velocity_{};      // kept while not simulated
+  Vec3 angularVelocity_{};
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
 // The plain description of one frame that the backend draws: a camera, one
-// directional light, the meshes, the particles and the canvas. Components fill
+// directional light, the meshes, the particles, debug lines and the canvas. Components fill
 // it from the World each frame; it holds no ownership, so every pointer must
 // outlive the Render call that reads it.
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/canvas_draw_list.h"
+#include "engine/render/debug_draw.h"
 
 namespace eng {
 
@@ -64,12 +65,14 @@ struct RenderList {
   std::vector<DrawItem> items;
   std::vector<ParticleBatch> particles;
   CanvasDrawList canvas;
+  std::vector<DebugLine> lines;  // drawn over the scene, under the canvas
 
   // Keeps capacity, so a list refilled every frame stops allocating.
   void Clear() {
     items.clear();
     particles.clear();
     canvas.Clear();
+    lines.clear();
   }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/render_registry.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/render_list.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas_draw.h"
@@ -71,6 +72,9 @@ void BuildRenderList(World& world, int width, int height, RenderList& list) {
   list.shadowDistance = settings ? settings->shadowDistance : kDefaultShadowDistance;
   FillItems(world, list.items);
   CollectParticleBatches(world, list.particles);
+  const DebugDraw* debug = world.FindService<DebugDraw>();
+  if (debug && debug->enabled()) list.lines.assign(debug->lines().begin(), debug->lines().end());
+  else list.lines.clear();
   BuildCanvasDrawList(world, list.canvas);
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kFirstScene = "Loading";
 constexpr const char* kGameScene = "Game";
+constexpr const char* kLayerTable = "Data/Layers";  // the physics layers' names
 
 }  // namespace
 
@@ -25,6 +26,8 @@ void SetUpResources(eng::World& world, const GameSetup& setup) {
   roots.insert(roots.end(), setup.extraResourceRoots.begin(), setup.extraResourceRoots.end());
   resources.SetRoots(roots);
   resources.SetScenesDir(setup.assetsDir / "Scenes");  // also installs the scene loader
+  // Installed before any template is read, as templates may name layers.
+  resources.LoadDataAsset(kLayerTable);
 }
 
 bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
@@ -34,6 +37,10 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
   // A run cannot go on without these; say which one is broken before anything
   // is read from or written to the save.
   if (auto r = resources.LoadTemplate(GameGlobal::kTemplate); !r) {
+    error = r.error;
+    return false;
+  }
+  if (auto r = resources.LoadDataAsset(kLayerTable); !r) {
     error = r.error;
     return false;
   }

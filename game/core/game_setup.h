@@ -20,13 +20,14 @@ struct GameSetup {
   std::optional<int> level;                     // play this level (sets currentLevel)
 };
 
-// Points the World's resources at the content folders and installs the scene
-// loader; reads nothing yet. StartGame does this first; tools that show
-// content without playing (the map viewer) call it alone.
+// Points the World's resources at the content folders, installs the scene
+// loader and the physics layer table ("Data/Layers"); reads nothing else yet.
+// StartGame does this first; tools that show content without playing (the
+// map viewer) call it alone.
 void SetUpResources(eng::World& world, const GameSetup& setup);
 
-// Checks the assets a run cannot do without ("00GameGlobal", the scenes
-// "Loading" and "Game"), opens the save and analytics, and loads "Loading".
+// Checks the assets a run cannot do without ("00GameGlobal", the layer table,
+// the scenes "Loading" and "Game"), opens the save and analytics, and loads "Loading".
 // False with `error` naming the broken asset; nothing has been written then.
 bool StartGame(eng::World& world, const GameSetup& setup, std::string& error);
 

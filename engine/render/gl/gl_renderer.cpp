@@ -14,6 +14,7 @@
 #include "engine/render/gl/gl_canvas.h"
 #include "engine/render/gl/gl_math.h"
 #include "engine/render/gl/gl_mesh_programs.h"
+#include "engine/render/gl/gl_lines.h"
 #include "engine/render/gl/gl_particles.h"
 #include "engine/render/gl/gl_resource_cache.h"
 #include "engine/render/gl/gl_shader.h"
@@ -127,11 +128,12 @@ bool GlRenderer::Init(const RenderSettings& settings) {
   shadowMap_ = std::make_unique<gl::ShadowMap>();
   particles_ = std::make_unique<gl::ParticlePainter>();
   canvas_ = std::make_unique<gl::CanvasPainter>();
+  lines_ = std::make_unique<gl::LinePainter>();
   meshPrograms_ = std::make_unique<gl::MeshPrograms>();
   depthProgram_ = std::make_unique<gl::ShaderProgram>();
   for (std::string e : {meshPrograms_->Init(),
                         depthProgram_->Build("depth", gl::kDepthVertex, gl::kDepthFragment),
-                        particles_->Init(), canvas_->Init()}) {
+                        particles_->Init(), canvas_->Init(), lines_->Init()}) {
     if (!e.empty()) {
       error_ = "OpenGL shader build failed: " + e;
       return false;
@@ -230,12 +232,13 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   const glm::mat3 camRot = glm::mat3_cast(gl::ToGlm(cam.rotation));
   stats_.particleDrawCalls = particles_->Draw(list.particles, viewProj, camRot[0], camRot[1],
                                               *textures_, whiteTexture_, frame_, stats_.particles);
+  stats_.lineDrawCalls = lines_->Draw(list.lines, viewProj);
   const Clock::time_point canvasStart = Clock::now();
   stats_.sceneMs = std::chrono::duration<double, std::milli>(canvasStart - sceneStart).count();
   stats_.canvasDrawCalls = canvas_->Draw(list.canvas, width, height, *textures_, frame_);
   stats_.canvasMs = MillisecondsSince(canvasStart);
   stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.particleDrawCalls +
-                     stats_.canvasDrawCalls;
+                     stats_.lineDrawCalls + stats_.canvasDrawCalls;
 
   glBindVertexArray(0);
   glUseProgram(0);

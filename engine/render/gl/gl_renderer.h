@@ -6,7 +6,7 @@
 //
 // Per frame: a shadow pass from the directional light, the camera pass with
 // every (mesh, material) pair drawn as one instanced call, particles as
-// camera-facing quads, then the canvas on top. Curved built-in meshes are
+// camera-facing quads, debug lines over the scene, then the canvas on top. Curved built-in meshes are
 // drawn coarse in the shadow pass and where they are small on screen, so a
 // pair may take two calls (one per detail level), still independent of how
 // many entities share it. Everything it needs from the CPU side is read
@@ -30,6 +30,7 @@ struct RenderStats {
   int shadowDrawCalls = 0;
   int particleDrawCalls = 0;
   int canvasDrawCalls = 0;
+  int lineDrawCalls = 0;      // debug lines
   int instances = 0;          // mesh instances the camera pass drew
   int shadowInstances = 0;
   int particles = 0;
@@ -48,6 +49,7 @@ class GlTextureCache;
 class ShadowMap;
 class ParticlePainter;
 class CanvasPainter;
+class LinePainter;
 class ShaderProgram;
 class MeshPrograms;
 }  // namespace gl
@@ -95,6 +97,7 @@ class GlRenderer {
   std::unique_ptr<gl::ShadowMap> shadowMap_;
   std::unique_ptr<gl::ParticlePainter> particles_;
   std::unique_ptr<gl::CanvasPainter> canvas_;
+  std::unique_ptr<gl::LinePainter> lines_;
   std::unique_ptr<gl::MeshPrograms> meshPrograms_;
   std::unique_ptr<gl::ShaderProgram> depthProgram_;
   unsigned whiteTexture_ = 0;

@@ -1,0 +1,450 @@
+#include "engine/physics/bullet/bullet_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet/bullet_internal.h"
+
+namespace eng::bullet {
+namespace {
+
+// The one place that says which pairs of objects may interact; the
+// broadphase asks once, when their boxes first meet. Parts of one body never
+// meet; two colliders without a body never meet (a wall and the ground, a
+// static trigger and the wall); solids meet only when one of them can move
+// under the solver; a trigger meets anything with a body.
+bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) {
+  const int bodyA = a.getUserIndex2(), bodyB = b.getUserIndex2();
+  if (bodyA >= 0 && bodyA == bodyB) return false;
+  const int flags = a.getUserIndex3() | b.getUserIndex3();
+  if (!(flags & kFlagBody)) return false;
+  if (flags & kFlagTrigger) return true;
+  return (flags & kFlagDynamic) != 0;
+}
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    return PairAllowed(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                       *static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+};
+
+btVector3 HalfExtentsOf(const ShapeDesc& d) {
+  return {std::max(std::abs(d.halfExtents.x), kMinDimension),
+          std::max(std::abs(d.halfExtents.y), kMinDimension),
+          std::max(std::abs(d.halfExtents.z), kMinDimension)};
+}
+btScalar RadiusOf(const ShapeDesc& d) { return std::max(std::abs(d.radius), kMinDimension); }
+// Half the straight part of a capsule; a capsule shorter than its two caps is
+// a sphere.
+btScalar CapsuleHalfHeight(const ShapeDesc& d) {
+  return std::max(btScalar(0), std::abs(d.height) * 0.5f - RadiusOf(d));
+}
+int CapsuleAxis(const ShapeDesc& d) { return std::clamp(d.axis, 0, 2); }
+
+bool IsIdentity(const Pose& p) { return p.position == Vec3{} && p.rotation == Quat{}; }
+
+btVector3 BodyInertia(const Object& o, btScalar mass) {
+  btVector3 inertia(0, 0, 0);
+  if (o.compound) o.compound->calculateLocalInertia(mass, inertia);
+  else if (!o.parts.empty()) o.parts[0]->calculateLocalInertia(mass, inertia);
+  else inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of half a unit
+  return inertia;
+}
+
+void ApplyProps(Object& o, const btVector3& gravity) {
+  btRigidBody& b = *o.body;
+  const BodyProps& p = o.props;
+  int flags = b.getCollisionFlags();
+  if (p.kinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.setCollisionFlags(flags);
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.forceActivationState(DISABLE_DEACTIVATION);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.setCollisionFlags(flags);
+    const btScalar mass = std::clamp(p.mass, 1e-4f, 1e9f);
+    b.setMassProps(mass, BodyInertia(o, mass));
+    if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+    b.activate(true);
+  }
+  b.updateInertiaTensor();
+  b.setDamping(std::clamp(p.linearDamping, 0.0f, 1.0f), std::clamp(p.angularDamping, 0.0f, 1.0f));
+  b.setLinearFactor(ToBt(p.linearFactor));
+  b.setAngularFactor(ToBt(p.angularFactor));
+  // The implicit gyroscopic term ignores the angular factor; a body with a
+  // frozen axis must not pick up a spin about it.
+  int bodyFlags = b.getFlags();
+  if (p.angularFactor == Vec3{1, 1, 1}) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  else bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  if (p.useGravity) bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
+  else bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+  b.setFlags(bodyFlags);
+  b.setGravity(p.useGravity && !p.kinematic ? gravity : btVector3(0, 0, 0));
+}
+
+int BodyFlags(const BodyProps& p) { return kFlagBody | (p.kinematic ? 0 : kFlagDynamic); }
+
+uint32_t GroupOf(const Object& o, uint32_t emptyGroup) {
+  if (o.groups.empty()) return emptyGroup;
+  uint32_t g = 0;
+  for (uint32_t part : o.groups) g |= part;
+  return g;
+}
+
+}  // namespace
+
+std::unique_ptr<btConvexInternalShape> MakeShape(const ShapeDesc& d) {
+  switch (d.type) {
+    case ShapeType::Sphere:
+      return std::make_unique<SphereShape>(RadiusOf(d));
+    case ShapeType::Capsule:
+      return std::make_unique<CapsuleShape>(CapsuleAxis(d), RadiusOf(d), CapsuleHalfHeight(d));
+    case ShapeType::Box:
+      break;
+  }
+  return std::make_unique<BoxShape>(HalfExtentsOf(d));
+}
+
+void ResizeShapeInPlace(btConvexInternalShape& shape, const ShapeDesc& d) {
+  switch (d.type) {
+    case ShapeType::Sphere:
+      static_cast<SphereShape&>(shape).Resize(RadiusOf(d));
+      return;
+    case ShapeType::Capsule:
+      static_cast<CapsuleShape&>(shape).Resize(RadiusOf(d), CapsuleHalfHeight(d));
+      return;
+    case ShapeType::Box:
+      static_cast<BoxShape&>(shape).Resize(HalfExtentsOf(d));
+      return;
+  }
+}
+
+// --- The table ----------------------------------------------------------------
+
+int32_t BulletScene::Impl::Store(std::unique_ptr<Object> object) {
+  int32_t handle;
+  if (!freeObjects.empty()) {
+    handle = freeObjects.back();
+    freeObjects.pop_back();
+    objects[static_cast<size_t>(handle)] = std::move(object);
+  } else {
+    handle = static_cast<int32_t>(objects.size());
+    objects.push_back(std::move(object));
+  }
+  At(handle).co->setUserIndex(handle);
+  return handle;
+}
+
+void BulletScene::Impl::AddToWorld(Object& o, uint32_t group) {
+  const int g = static_cast<int>(group);
+  const int all = -1;
+  if (o.body) world->addRigidBody(o.body, g, all);
+  else world->addCollisionObject(o.co.get(), g, all);
+}
+
+void BulletScene::Impl::RemoveFromWorld(Object& o) {
+  if (o.body) world->removeRigidBody(o.body);
+  else world->removeCollisionObject(o.co.get());
+}
+
+void BulletScene::Impl::WakeAround(const btCollisionObject& co) {
+  struct Waker final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!other->isStaticOrKinematicObject()) other->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 lo, hi;
+  co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase.aabbTest(lo - pad, hi + pad, waker);
+}
+
+// --- Scene ----------------------------------------------------------------------
+
+BulletScene::BulletScene() : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.world = std::make_unique<btDiscreteDynamicsWorld>(&m.dispatcher, &m.broadphase, &m.solver,
+                                                      &m.configuration);
+  m.pairFilter = std::make_unique<PairFilter>();
+  m.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(m.pairFilter.get());
+  // Boxes are refreshed for what moves (and by hand for what is moved), not
+  // for every static block of a map on every step.
+  m.world->setForceUpdateAllAabbs(false);
+  m.world->setGravity(ToBt(m.gravity));
+}
+
+BulletScene::~BulletScene() {
+  Impl& m = *impl_;
+  for (auto& o : m.objects)
+    if (o) m.RemoveFromWorld(*o);
+  m.objects.clear();
+  m.world.reset();
+}
+
+void BulletScene::SetGravity(Vec3 g) {
+  impl_->gravity = g;
+  impl_->world->setGravity(ToBt(g));
+  for (auto& o : impl_->objects)
+    if (o && o->body && o->props.useGravity && !o->props.kinematic) {
+      o->body->setGravity(ToBt(g));
+      o->body->activate(true);
+    }
+}
+
+int32_t BulletScene::CreateShapeObject(const ShapeDesc& shape, Pose pose, int32_t owner,
+                                       uint32_t group, bool trigger, int32_t body,
+                                       bool bodyIsDynamic) {
+  Impl& m = *impl_;
+  auto o = std::make_unique<Object>();
+  o->parts.push_back(MakeShape(shape));
+  o->descs.push_back(shape);
+  o->owners.push_back(owner);
+  o->groups.push_back(group);
+  o->trigger = trigger;
+  o->co = std::make_unique<btCollisionObject>();
+  btCollisionObject& co = *o->co;
+  co.setCollisionShape(o->parts[0].get());
+  co.setWorldTransform(ToBt(pose));
+  co.setInterpolationWorldTransform(co.getWorldTransform());
+  int flags = body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  co.setCollisionFlags(flags);
+  // Triggers are tested every step, so an overlap is seen even while the body
+  // in it sleeps; static solids sleep and wait for bodies to come to them.
+  co.forceActivationState(trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  co.setUserIndex2(body);
+  co.setUserIndex3((trigger ? kFlagTrigger : 0) | (body >= 0 ? kFlagBody : 0) |
+                   (body >= 0 && bodyIsDynamic ? kFlagDynamic : 0));
+  const int32_t handle = m.Store(std::move(o));
+  m.AddToWorld(m.At(handle), group);
+  if (!trigger) m.WakeAround(*m.At(handle).co);
+  return handle;
+}
+
+int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, const BodyProps& props,
+                                int32_t bodySlot, uint32_t emptyGroup) {
+  Impl& m = *impl_;
+  auto o = std::make_unique<Object>();
+  o->props = props;
+  for (const BodyPart& p : parts) {
+    o->parts.push_back(MakeShape(p.shape));
+    o->descs.push_back(p.shape);
+    o->owners.push_back(p.owner);
+    o->groups.push_back(p.group);
+  }
+  btCollisionShape* shape = nullptr;
+  if (parts.size() == 1 && IsIdentity(parts[0].local)) {
+    shape = o->parts[0].get();
+  } else if (parts.empty()) {
+    o->emptyShape = std::make_unique<btEmptyShape>();
+    shape = o->emptyShape.get();
+  } else {
+    // The compound's own tree pays off only for many parts.
+    o->compound = std::make_unique<btCompoundShape>(parts.size() > 4);
+    for (size_t i = 0; i < parts.size(); ++i)
+      o->compound->addChildShape(ToBt(parts[i].local), o->parts[i].get());
+    shape = o->compound.get();
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape, btVector3(0, 0, 0));
+  auto rb = std::make_unique<btRigidBody>(info);
+  o->body = rb.get();
+  o->co = std::move(rb);
+  o->body->setWorldTransform(ToBt(pose));
+  o->body->setInterpolationWorldTransform(o->body->getWorldTransform());
+  o->body->setUserIndex2(bodySlot);
+  o->body->setUserIndex3(BodyFlags(props));
+  ApplyProps(*o, ToBt(m.gravity));
+  const uint32_t group = GroupOf(*o, emptyGroup);
+  const int32_t handle = m.Store(std::move(o));
+  m.AddToWorld(m.At(handle), group);
+  return handle;
+}
+
+void BulletScene::Destroy(int32_t handle) {
+  Impl& m = *impl_;
+  Object& o = m.At(handle);
+  if (!o.trigger) m.WakeAround(*o.co);
+  m.RemoveFromWorld(o);
+  m.objects[static_cast<size_t>(handle)].reset();
+  m.freeObjects.push_back(handle);
+}
+
+void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {
+  Impl& m = *impl_;
+  Object& o = m.At(handle);
+  btCollisionObject& co = *o.co;
+  const bool staticSolid = !o.body && !o.trigger;
+  if (staticSolid) m.WakeAround(co);
+  const btTransform t = ToBt(pose);
+  co.setWorldTransform(t);
+  if (teleport || !o.body || !o.props.kinematic) co.setInterpolationWorldTransform(t);
+  if (o.body && !o.props.kinematic) o.body->activate(true);
+  m.world->updateSingleAabb(&co);
+  if (staticSolid) m.WakeAround(co);
+}
+
+Pose BulletScene::GetPose(int32_t handle) const { return FromBt(impl_->At(handle).co->getWorldTransform()); }
+
+bool BulletScene::IsAwake(int32_t handle) const { return impl_->At(handle).co->isActive(); }
+
+void BulletScene::WakeUp(int32_t handle) {
+  Object& o = impl_->At(handle);
+  if (o.body && !o.props.kinematic) o.body->activate(true);
+}
+
+void BulletScene::ResizeShape(int32_t handle, const ShapeDesc& shape) {
+  Impl& m = *impl_;
+  Object& o = m.At(handle);
+  if (!o.trigger) m.WakeAround(*o.co);
+  ResizeShapeInPlace(*o.parts[0], shape);
+  o.descs[0] = shape;
+  m.world->updateSingleAabb(o.co.get());
+  if (!o.trigger) m.WakeAround(*o.co);
+}
+
+void BulletScene::ResizePart(int32_t handle, int part, const ShapeDesc& shape, Pose local) {
+  Impl& m = *impl_;
+  Object& o = m.At(handle);
+  const auto i = static_cast<size_t>(part);
+  ResizeShapeInPlace(*o.parts[i], shape);
+  o.descs[i] = shape;
+  if (o.compound) o.compound->updateChildTransform(part, ToBt(local), true);
+  if (!o.props.kinematic) {
+    const btScalar mass = std::clamp(o.props.mass, 1e-4f, 1e9f);
+    o.body->setMassProps(mass, BodyInertia(o, mass));
+    o.body->updateInertiaTensor();
+    o.body->activate(true);
+  }
+  m.world->updateSingleAabb(o.co.get());
+}
+
+void BulletScene::SetGroup(int32_t handle, uint32_t group) {
+  Object& o = impl_->At(handle);
+  if (btBroadphaseProxy* proxy = o.co->getBroadphaseHandle())
+    proxy->m_collisionFilterGroup = static_cast<int>(group);
+  if (o.groups.size() == 1) o.groups[0] = group;
+}
+
+void BulletScene::SetPartGroup(int32_t handle, int part, uint32_t group) {
+  Object& o = impl_->At(handle);
+  o.groups[static_cast<size_t>(part)] = group;
+  if (btBroadphaseProxy* proxy = o.co->getBroadphaseHandle())
+    proxy->m_collisionFilterGroup = static_cast<int>(GroupOf(o, group));
+}
+
+void BulletScene::SetBodyProps(int32_t handle, const BodyProps& props) {
+  Impl& m = *impl_;
+  Object& o = m.At(handle);
+  const bool kindChanged = props.kinematic != o.props.kinematic;
+  o.props = props;
+  if (!kindChanged) {
+    ApplyProps(o, ToBt(m.gravity));
+    return;
+  }
+  // The world keeps kinematic and dynamic bodies in different lists, and the
+  // broadphase decided the body's pairs by its kind: it goes out and in again.
+  const int group = o.co->getBroadphaseHandle() ? o.co->getBroadphaseHandle()->m_collisionFilterGroup
+                                                : 1;
+  m.RemoveFromWorld(o);
+  o.body->setUserIndex3(BodyFlags(props));
+  ApplyProps(o, ToBt(m.gravity));
+  m.AddToWorld(o, static_cast<uint32_t>(group));
+}
+
+Vec3 BulletScene::LinearVelocity(int32_t handle) const {
+  const Object& o = impl_->At(handle);
+  return o.body ? FromBt(o.body->getLinearVelocity()) : Vec3{};
+}
+
+Vec3 BulletScene::AngularVelocity(int32_t handle) const {
+  const Object& o = impl_->At(handle);
+  return o.body ? FromBt(o.body->getAngularVelocity()) : Vec3{};
+}
+
+void BulletScene::SetLinearVelocity(int32_t handle, Vec3 v) {
+  Object& o = impl_->At(handle);
+  if (!o.body || o.props.kinematic) return;
+  o.body->setLinearVelocity(ToBt(v) * o.body->getLinearFactor());
+  o.body->activate(true);
+}
+
+void BulletScene::SetAngularVelocity(int32_t handle, Vec3 w) {
+  Object& o = impl_->At(handle);
+  if (!o.body || o.props.kinematic) return;
+  o.body->setAngularVelocity(ToBt(w) * o.body->getAngularFactor());
+  o.body->activate(true);
+}
+
+void BulletScene::AddForce(int32_t handle, Vec3 force) {
+  Object& o = impl_->At(handle);
+  if (!o.body || o.props.kinematic) return;
+  o.body->applyCentralForce(ToBt(force));
+  o.body->activate(true);
+}
+
+void BulletScene::Step(float dt) {
+  // One step of exactly dt: no sub-steps and no interpolation, so the same
+  // input gives the same result.
+  impl_->world->stepSimulation(dt, 0, dt);
+}
+
+void BulletScene::CollectContacts(std::vector<ContactPair>& out, bool solidsToo) const {
+  const Impl& m = *impl_;
+  out.clear();
+  const int manifolds = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
+    const bool trigger = ((a->getUserIndex3() | b->getUserIndex3()) & kFlagTrigger) != 0;
+    if (!trigger && !solidsToo) continue;
+    const Object* oa = ObjectOf(m, a);
+    const Object* ob = ObjectOf(m, b);
+    if (!oa || !ob) continue;
+    const size_t first = out.size();
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& pt = manifold->getContactPoint(p);
+      // A trigger counts real overlap only; Bullet keeps points a little
+      // apart too, which is right for pushing but not for "inside".
+      if (trigger && pt.getDistance() > 0) continue;
+      const int32_t ownerA = oa->OwnerOf(pt.m_index0);
+      const int32_t ownerB = ob->OwnerOf(pt.m_index1);
+      bool seen = false;
+      for (size_t k = first; k < out.size() && !seen; ++k)
+        seen = out[k].ownerA == ownerA && out[k].ownerB == ownerB;
+      if (seen) continue;
+      out.push_back({ownerA, ownerB, trigger, FromBt(pt.getPositionWorldOnB()),
+                     FromBt(pt.m_normalWorldOnB)});
+    }
+  }
+}
+
+void BulletScene::ForEachPart(void (*fn)(void*, const PartView&), void* context) const {
+  for (const auto& o : impl_->objects) {
+    if (!o) continue;
+    const btTransform& world = o->co->getWorldTransform();
+    for (size_t i = 0; i < o->parts.size(); ++i) {
+      const btTransform t = o->compound ? world * o->compound->getChildTransform(static_cast<int>(i))
+                                        : world;
+      fn(context, PartView{o->owners[i], o->descs[i], FromBt(t)});
+    }
+  }
+}
+
+int BulletScene::objectCount() const {
+  return static_cast<int>(impl_->objects.size() - impl_->freeObjects.size());
+}
+
+}  // namespace eng::bullet

@@ -1,0 +1,50 @@
+#pragma once
+// The names of a game's entity layers, as content: a data asset
+//   {"type": "PhysicsLayers", "names": {"0": "Default", "9": "Enemy"}}
+// Loading it installs the names into the current World's physics
+// (Physics::NameToLayer, LayerToName, GetMask), so load it before content that
+// names layers. And LayerMask: a mask that content writes as a list of layer
+// numbers or names, [9, "Obstacle"].
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/assets/data_asset.h"
+#include "engine/assets/json_access.h"
+#include "engine/assets/parse_context.h"
+
+namespace eng {
+
+template <class T>
+class Fields;
+class World;
+
+struct LayerNames {
+  std::array<std::string, 32> names;  // "" for an unnamed layer
+
+  // Keys are layer numbers 0..31, values non-empty names used once each.
+  static bool ReadField(const Json& j, ParseContext& ctx,
+                        std::function<void(LayerNames&, const InstanceContext&)>& out);
+};
+
+class PhysicsLayers final : public DataAsset {
+ public:
+  LayerNames names;
+
+  static void Reflect(Fields<PhysicsLayers>& f);
+  // Replaces the layer table of `world` with these names.
+  void Install(World& world) const;
+  void OnEnable() override;  // installs into the current World
+};
+
+struct LayerMask {
+  uint32_t value = 0xffffffffu;
+
+  // A name is looked up in the current World's layer table as the file is
+  // read; one it does not know is an error.
+  static bool ReadField(const Json& j, ParseContext& ctx,
+                        std::function<void(LayerMask&, const InstanceContext&)>& out);
+};
+
+}  // namespace eng
