@@ -1,13 +1,17 @@
-// --view-map NAME: one map template on its own, lit, with an orbit camera
-// (left drag orbits, right drag zooms, middle drag pans, the wheel zooms), in
-// a window or headless for a --screenshot. Nothing of the save is opened: the
-// viewer only shows content.
+// --view-map NAME: one map template (or any template: a rig, a prop) on its
+// own, lit, with an orbit camera (left drag orbits, right drag zooms, middle
+// drag pans, the wheel zooms), in a window or headless for a --screenshot.
+// --view-yaw turns the camera round; --pose-param sets animator parameters
+// of what is shown, so a rig can be looked at walking or aiming. Nothing of
+// the save is opened: the viewer only shows content.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/runners.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/parse_context.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -72,15 +76,17 @@ void AddLight(eng::World& world) {
   sun.AddComponent<eng::Light>();
 }
 
-void AddOrbitCamera(eng::World& world, const Box& box, float aspect) {
+void AddOrbitCamera(eng::World& world, const Box& box, float aspect, float yaw) {
   const eng::Vec3 center = box.empty() ? eng::Vec3{} : (box.min + box.max) * 0.5f;
-  const eng::Quat rotation = eng::Quat::Euler(kViewPitch, 0, 0);
+  const eng::Quat rotation = eng::Quat::Euler(kViewPitch, yaw, 0);
   // Back off along the view until every corner of the box is inside both
   // view angles: a corner at camera-space (x, y, z + d) needs
   // |x| <= (z + d) tan(half angle), and the same for y.
   const float tanV = std::tan(kFieldOfView * 0.5f * eng::kDeg2Rad);
   const float tanH = tanV * aspect;
-  float distance = 10;
+  // A map stands back at least 10 units; something small (a character) is
+  // framed as tightly as a map is.
+  float distance = box.empty() ? 10.0f : 0.0f;
   if (!box.empty()) {
     const eng::Quat toCamera = rotation.inverse();
     for (int i = 0; i < 8; ++i) {
@@ -107,6 +113,52 @@ void AddOrbitCamera(eng::World& world, const Box& box, float aspect) {
   auto& orbit = e.AddComponent<game::CameraOrbitNavigation>();
   orbit.target = &pivot.transform();
   orbit.maxDistance = std::max(orbit.maxDistance, distance * 3);
+}
+
+// Sets each NAME=VALUE on every animator below `root` that declares NAME:
+// "true"/"false" (or 1/0) for bools, a number for floats and ints, anything
+// for a trigger.
+bool SetPoseParams(eng::Transform& root, const Options& o) {
+  std::vector<eng::Animator*> animators;
+  std::vector<eng::Transform*> stack{&root};
+  while (!stack.empty()) {
+    eng::Transform* t = stack.back();
+    stack.pop_back();
+    if (auto* a = t->entity().GetComponent<eng::Animator>()) animators.push_back(a);
+    for (eng::Transform* child : t->children()) stack.push_back(child);
+  }
+  for (const auto& [name, text] : o.poseParams) {
+    bool found = false;
+    for (eng::Animator* a : animators) {
+      const int i = a->FindIndex(name);
+      if (i < 0) continue;
+      found = true;
+      eng::Animator::Parameter& p = a->parameters[static_cast<size_t>(i)];
+      using T = eng::Animator::ParameterType;
+      if (p.type == T::Trigger) {
+        p.value = 1;
+        continue;
+      }
+      float value = 0;
+      if (text == "true" || text == "false") {
+        value = text == "true" ? 1.0f : 0.0f;
+      } else {
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc{} || stop != end || !std::isfinite(value)) {
+          eng::Log::Error("--pose-param " + name + ": \"" + text + "\" is not a number or true/false");
+          return false;
+        }
+      }
+      p.value = p.type == T::Bool ? (value != 0 ? 1.0f : 0.0f)
+                : p.type == T::Int ? std::round(value) : value;
+    }
+    if (!found) {
+      eng::Log::Error("--pose-param: no animator of \"" + o.viewMap + "\" declares \"" + name + "\"");
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -138,9 +190,10 @@ int RunMapViewer(RunContext& ctx, const game::GameSetup& setup) {
     eng::Log::Error("--view-map: the map \"" + name + "\" made no entities");
     return 1;
   }
+  if (!SetPoseParams(roots.front()->transform(), o)) return 1;
   AddLight(world);
   AddOrbitCamera(world, MapBounds(world, roots.front()->transform()),
-                 static_cast<float>(o.width) / static_cast<float>(o.height));
+                 static_cast<float>(o.width) / static_cast<float>(o.height), o.viewYaw);
 
   const int status = frontEnd->Run(ctx);
   return status == 0 ? frontEnd->Finish(ctx) : status;

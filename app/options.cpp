@@ -41,7 +41,9 @@ const char* UsageText() {
          "  --dump-world FRAME:FILE write the active entities at that frame as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
          "  --debug-draw            draw colliders (triggers in yellow) and debug lines\n"
-         "  --view-map NAME         look round a map (e.g. InitialMaps/Map1)\n"
+         "  --view-map NAME         look round a map (e.g. InitialMaps/Map1) or any template\n"
+         "  --view-yaw DEG          turn the viewer's camera about the vertical (180: from the front)\n"
+         "  --pose-param NAME=VALUE set an animator parameter of the viewed template (repeatable)\n"
          "  --help                  this text\n";
 }
 
@@ -104,6 +106,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       }
       o.dumpFrame = frame;
       o.dumpFile = std::string(v.substr(colon + 1));
+    } else if (flag == "--view-yaw") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.viewYaw) || !(o.viewYaw >= -360 && o.viewYaw <= 360)) {
+        error = "--view-yaw takes degrees -360..360, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+    } else if (flag == "--pose-param") {
+      if (!value(v)) return std::nullopt;
+      const size_t eq = v.find('=');
+      if (eq == 0 || eq == std::string_view::npos || eq + 1 >= v.size()) {
+        error = "--pose-param takes NAME=VALUE, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.poseParams.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
     } else if (flag == "--data-dir" || flag == "--assets" || flag == "--trace-events" ||
                flag == "--record-input" || flag == "--replay-input" || flag == "--screenshot" ||
                flag == "--view-map" || flag == "--language") {

@@ -2,6 +2,8 @@
 // The command line of zombie-sweep.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -23,6 +25,9 @@ struct Options {
   std::string screenshot;
   bool debugDraw = false;  // collider outlines and other debug lines over the scene
   std::string viewMap;
+  float viewYaw = 0;  // degrees the viewer's camera is turned about y
+  // NAME=VALUE animator parameters the viewer sets on what it shows.
+  std::vector<std::pair<std::string, std::string>> poseParams;
   std::string language;
   bool help = false;
 };

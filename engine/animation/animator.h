@@ -4,6 +4,12 @@
 // parameters are declared in the template; setting one that is not declared
 // logs one error per name and changes nothing, so a misspelt name in code or
 // content is seen at once instead of silently doing nothing.
+//
+// An enabled animator advances once per frame, at FrameStage::Animate, by the
+// scaled frame time times `speed`; pose drivers take that step as their time,
+// so a paused game (time scale 0) or a disabled animator freezes its rig.
+// Set and Get compare names without allocating; drivers that read every
+// frame cache an index (FindIndex) instead.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,10 +50,26 @@ class Animator final : public Component {
   void ResetTrigger(std::string_view name);
   bool HasParameter(std::string_view name) const;
 
+  // Index of the parameter in `parameters`, or -1; logs nothing.
+  int FindIndex(std::string_view name) const;
+  // This frame's step of animation time (scaled frame time x speed; 0 while
+  // paused or disabled) and the sum of the steps, in seconds.
+  float deltaTime() const { return deltaTime_; }
+  float time() const { return static_cast<float>(time_); }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class AnimationWorld;
+  void Advance(float scaledDeltaTime);
   Parameter* FindParameter(std::string_view name, ParameterType type);
   const Parameter* FindParameter(std::string_view name) const;
-  std::vector<std::string> reported_;  // undeclared names already logged
+  void Report(std::string_view name, const std::string& what) const;
+  mutable std::vector<std::string> reported_;  // names already logged
+  float deltaTime_ = 0;
+  double time_ = 0;
 };
 
 }  // namespace eng

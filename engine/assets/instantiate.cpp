@@ -16,7 +16,8 @@ std::vector<Entity*> InstantiateTemplate(const Template& t, Transform* parent, b
   std::vector<std::vector<Component*>> components(t.nodes.size());
   std::vector<Entity*> roots;
   world->BeginConstruction();
-  for (size_t i = 0; i < t.nodes.size(); ++i) {
+  for (const int index : t.creationOrder) {
+    const auto i = static_cast<size_t>(index);
     const TemplateNode& n = t.nodes[i];
     const bool isRoot = n.parent < 0;
     Transform* p = isRoot ? parent : &made[static_cast<size_t>(n.parent)]->transform();

@@ -107,6 +107,10 @@ LoadResult<const Template> Resources::LoadTemplate(std::string_view name) {
   return Answer(key, stored);
 }
 
+bool Resources::IsReadingTemplate(std::string_view name) const {
+  return Contains(loading_, "template:" + std::string(name));
+}
+
 LoadResult<const Template> Resources::LoadSceneTemplate(std::string_view sceneName) {
   const std::string key = "scene:" + std::string(sceneName);
   if (auto it = scenes_.find(sceneName); it != scenes_.end()) return Answer(key, it->second);

@@ -49,6 +49,9 @@ class Resources {
                                                 const std::vector<std::string>& endings) const;
 
   LoadResult<const Template> LoadTemplate(std::string_view name);
+  // True while that template's file is being read (a load of it now would be
+  // a cycle).
+  bool IsReadingTemplate(std::string_view name) const;
   LoadResult<const Template> LoadSceneTemplate(std::string_view sceneName);
   // Fills `scene` (already the World's active scene while loading) with the
   // roots of its file. The scene loader calls this.

@@ -1,8 +1,9 @@
 #pragma once
-// A template read and checked once: its entity hierarchy flattened in
-// creation order (a parent always before its children, nested template
-// instances expanded in place), each component with the setters of its
-// configured fields. Scenes use the same form with several roots.
+// A template read and checked once: its entity hierarchy flattened into one
+// node list (nested template instances and a variant's base expanded in
+// place), each component with the setters of its configured fields. A variant
+// compiles to the same form as a plain template, so copying one costs the
+// same. Scenes use the same form with several roots.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Transform;
 
 // Field setters read from one file; `base` is the node offset of that file's
 // entities within the copy (non-zero for a nested template's own fields).
+// A variant's override of a base component is one more layer.
 struct FieldLayer {
   Setter<Component> apply;
   int base = 0;
@@ -25,8 +27,8 @@ struct FieldLayer {
 
 struct TemplateComponent {
   const ComponentType* type = nullptr;
-  // Applied in order: the component's own template first, then the fields an
-  // instance of that template overrides.
+  // Applied in order: the component's own template first, then the fields
+  // that variants and instances of that template override.
   std::vector<FieldLayer> layers;
 };
 
@@ -46,7 +48,13 @@ struct Template {
   std::string resourceName;  // "Props/Tree", or the scene name
   std::string file;          // the file it was read from, for messages
   bool isScene = false;
+  // Indexed as the field setters address entities: a base's or nested
+  // template's nodes keep their relative places, so entities a variant adds
+  // inside its base come after them in this list.
   std::vector<TemplateNode> nodes;
+  // Node indices in hierarchy order (each parent before its children,
+  // children in order), the order copies are made and woken in.
+  std::vector<int> creationOrder;
   const TemplateNode& root() const { return nodes.front(); }
 };
 

@@ -166,7 +166,9 @@ TEST_F(TemplateTest, NestedTemplateInstancesTakeOverridesAndKeepTheirOwnReferenc
       "children": [
         {"template": "@Parts/Turret", "name": "Left", "position": [-1, 0, 0]},
         {"template": "@Parts/Turret", "name": "Right", "active": false,
-         "components": [{"type": "Probe", "count": 9, "buddy": "Right"}, {"type": "Receiver"}],
+         "components": [{"type": "Probe", "count": 9, "buddy": "Right"}],
+         "addComponents": [{"type": "Receiver"}],
+         "overrides": [{"path": "Barrel", "position": [0, 0, 2]}],
          "children": [{"name": "Flag"}]}]})");
   Entity* tank = Instantiate(TemplateRef("Units/Tank"));
   ASSERT_NE(tank, nullptr);
@@ -177,8 +179,9 @@ TEST_F(TemplateTest, NestedTemplateInstancesTakeOverridesAndKeepTheirOwnReferenc
   EXPECT_FALSE(right->entity().activeSelf());
   EXPECT_NE(tank->transform().Find("Right/Flag"), nullptr);
   EXPECT_EQ(left->entity().GetComponent<Probe>()->target.get(), &left->Find("Barrel")->entity());
-  // An instance's entry of a type its root has overrides that component's
-  // fields (paths then run in the outer file); other types are added.
+  // An instance's "components" change fields of its root's components (paths
+  // then run in the outer file); "addComponents" adds others; "overrides"
+  // reach the entities below.
   auto* rightProbe = right->entity().GetComponent<Probe>();
   EXPECT_EQ(rightProbe->target.get(), &right->Find("Barrel")->entity());
   EXPECT_EQ(rightProbe->count, 9);
@@ -187,6 +190,8 @@ TEST_F(TemplateTest, NestedTemplateInstancesTakeOverridesAndKeepTheirOwnReferenc
   right->entity().GetComponents(probes);
   EXPECT_EQ(probes.size(), 1u);
   EXPECT_NE(right->entity().GetComponent<Receiver>(), nullptr);
+  EXPECT_EQ(right->Find("Barrel")->localPosition(), (Vec3{0, 0, 2}));
+  EXPECT_EQ(left->Find("Barrel")->localPosition(), (Vec3{}));
   EXPECT_EQ(left->entity().GetComponent<Probe>()->count, 0);
   auto* root = tank->GetComponent<Probe>();
   EXPECT_EQ(root->target.get(), &left->Find("Barrel")->entity());

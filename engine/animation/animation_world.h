@@ -1,0 +1,63 @@
+#pragma once
+// AnimationWorld: the animation module of one World. It owns nothing but the
+// lists of enabled animators, pose drivers and IK constraints, and promises,
+// once per frame at FrameStage::Animate, to advance every animator by the
+// scaled frame time, then run every pose driver, then every constraint (so a
+// constraint always bends the pose of this frame). Within a list, the order
+// is the order of enabling. Only listed components cost anything. Made on
+// first use through World::Service and ended with the World.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+class Animator;
+class HumanoidPose;
+class TwoBoneIKConstraint;
+
+class AnimationWorld {
+ public:
+  // The module of `world`, hooked into its frame on first use.
+  static AnimationWorld& Of(World& world);
+
+  void Add(Animator& a) { Insert(animators_, &a); }
+  void Remove(Animator& a) { Erase(animators_, &a); }
+  void Add(HumanoidPose& p) { Insert(poses_, &p); }
+  void Remove(HumanoidPose& p) { Erase(poses_, &p); }
+  void Add(TwoBoneIKConstraint& c) { Insert(constraints_, &c); }
+  void Remove(TwoBoneIKConstraint& c) { Erase(constraints_, &c); }
+
+  // One frame of `scaledDeltaTime` seconds (0 while paused).
+  void Step(float scaledDeltaTime);
+
+  size_t animatorCount() const { return animators_.size(); }
+  size_t poseCount() const { return poses_.size(); }
+  size_t constraintCount() const { return constraints_.size(); }
+
+ private:
+  template <class T>
+  void Insert(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  }
+  // Nothing a pose or a constraint does disables components, but a list
+  // entry removed while stepping still only becomes a hole, closed after.
+  template <class T>
+  void Erase(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    if (stepping_) *it = nullptr;
+    else list.erase(it);
+  }
+
+  World* world_ = nullptr;
+  uint64_t hook_ = 0;
+  bool stepping_ = false;
+  std::vector<Animator*> animators_;
+  std::vector<HumanoidPose*> poses_;
+  std::vector<TwoBoneIKConstraint*> constraints_;
+};
+
+}  // namespace eng
