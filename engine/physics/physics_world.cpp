@@ -458,8 +458,6 @@ void PhysicsWorld::Step(float dt) {
 
 // --- Bodies -------------------------------------------------------------------------------
 
-int32_t PhysicsWorld::BodySlotOf(const Rigidbody& rb) const { return rb.handle_; }
-
 bool PhysicsWorld::InScene(const Rigidbody& rb) const {
   return rb.handle_ >= 0 && bodies_[static_cast<size_t>(rb.handle_)].object >= 0;
 }

@@ -108,7 +108,6 @@ class PhysicsWorld {
   // For tests and benchmarks.
   int bodyCount() const;
   int colliderCount() const;
-  bullet::BulletScene& scene() { return *scene_; }
 
  private:
   struct ColliderSlot {
@@ -174,7 +173,6 @@ class PhysicsWorld {
   void PrepareQuery();
   bullet::BodyProps BackendProps(const BodyProps& p) const;
   BodyProps PropsOf(const Rigidbody& rb) const;
-  int32_t BodySlotOf(const Rigidbody& rb) const;
   bool InScene(const Rigidbody& rb) const;
   Rigidbody* NearestBody(const Collider& c) const;
   uint32_t ListenersOf(const ColliderSlot& s) const;

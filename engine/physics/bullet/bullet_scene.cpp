@@ -297,11 +297,6 @@ Pose BulletScene::GetPose(int32_t handle) const { return FromBt(impl_->At(handle
 
 bool BulletScene::IsAwake(int32_t handle) const { return impl_->At(handle).co->isActive(); }
 
-void BulletScene::WakeUp(int32_t handle) {
-  Object& o = impl_->At(handle);
-  if (o.body && !o.props.kinematic) o.body->activate(true);
-}
-
 void BulletScene::ResizeShape(int32_t handle, const ShapeDesc& shape) {
   Impl& m = *impl_;
   Object& o = m.At(handle);
@@ -429,22 +424,6 @@ void BulletScene::CollectContacts(std::vector<ContactPair>& out, bool solidsToo)
                      FromBt(pt.m_normalWorldOnB)});
     }
   }
-}
-
-void BulletScene::ForEachPart(void (*fn)(void*, const PartView&), void* context) const {
-  for (const auto& o : impl_->objects) {
-    if (!o) continue;
-    const btTransform& world = o->co->getWorldTransform();
-    for (size_t i = 0; i < o->parts.size(); ++i) {
-      const btTransform t = o->compound ? world * o->compound->getChildTransform(static_cast<int>(i))
-                                        : world;
-      fn(context, PartView{o->owners[i], o->descs[i], FromBt(t)});
-    }
-  }
-}
-
-int BulletScene::objectCount() const {
-  return static_cast<int>(impl_->objects.size() - impl_->freeObjects.size());
 }
 
 }  // namespace eng::bullet

@@ -108,7 +108,6 @@ class BulletScene {
   Pose GetPose(int32_t object) const;
   // False while the body sleeps (its pose cannot have changed).
   bool IsAwake(int32_t object) const;
-  void WakeUp(int32_t object);
 
   // Resizes a shape object's shape, or part `part` of a body (also moved to
   // `local`); the type of shape stays.
@@ -144,16 +143,6 @@ class BulletScene {
   // Shape parts overlapping a sphere, appended to `out` (each once).
   void OverlapSphere(Vec3 center, float radius, const QueryFilter& filter,
                      std::vector<int32_t>& out) const;
-
-  // Every shape part with its world pose, for debug drawing.
-  struct PartView {
-    int32_t owner;
-    ShapeDesc shape;
-    Pose pose;
-  };
-  void ForEachPart(void (*fn)(void* context, const PartView& part), void* context) const;
-
-  int objectCount() const;
 
  // Defined inside the backend (bullet_internal.h).
   struct Impl;
