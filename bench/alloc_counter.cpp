@@ -8,12 +8,26 @@
 
 namespace {
 std::atomic<long> gAllocations{0};
+std::atomic<bool> gTrapArmed{false};
+
+void Count() {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gTrapArmed.load(std::memory_order_relaxed)) bench::AllocationTrap();
 }
+}  // namespace
 
 long bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
+void bench::NoteAllocation() { Count(); }
+
+void bench::ArmAllocationTrap(bool armed) { gTrapArmed.store(armed, std::memory_order_relaxed); }
+
+// Kept out of line and observable, so the call survives optimisation and a
+// debugger can stop on it.
+__attribute__((noinline)) void bench::AllocationTrap() { asm volatile(""); }
+
 void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -23,7 +37,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }

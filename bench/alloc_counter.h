@@ -2,4 +2,13 @@
 // Heap allocations made by the benchmark process so far (every operator new).
 namespace bench {
 long AllocationCount();
+// Counts one allocation made through a library's own allocator hook.
+void NoteAllocation();
+
+// While armed, every allocation also calls AllocationTrap, which does nothing:
+// a breakpoint on it shows who allocates in a stretch that should not, e.g.
+//   gdb -batch -ex 'break bench::AllocationTrap' -ex 'commands' -ex 'bt 16'
+//       -ex 'continue' -ex 'end' -ex run --args zs_fight_bench ...
+void ArmAllocationTrap(bool armed);
+void AllocationTrap();
 }

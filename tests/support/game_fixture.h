@@ -75,6 +75,10 @@ class GameRun {
   // Holds a finger at (x, y) for `frames` frames, then lifts it.
   void Tap(float x, float y, int frames = 3);
   void Quit();
+  // Stops recording bus events; events() must not be used afterwards. The
+  // recorder copies every event, which frames that count their own heap
+  // allocations cannot afford.
+  void StopRecording() { events_.reset(); }
 
  private:
   TempDir data_;
