@@ -35,6 +35,11 @@ void Component::ScheduleCall(std::function<void()> call, float delay) {
   w.scheduler().Schedule(id(), w.preciseTime() + static_cast<double>(delay), std::move(call));
 }
 
+void Component::ScheduleMethod(const ScheduledMethod& call, float delay) {
+  World& w = world();
+  w.scheduler().Schedule(id(), w.preciseTime() + static_cast<double>(delay), call);
+}
+
 void Component::CancelScheduled() { world().scheduler().CancelAllOf(id()); }
 
 }  // namespace eng

@@ -3,10 +3,12 @@
 // callbacks a component type overrides (worked out at compile time when the
 // component is added), so idle components cost nothing per frame.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/core/object.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/sequence.h"
 
 namespace eng {
@@ -58,8 +60,16 @@ class Component : public Object {
   // component is destroyed.
   template <class C>
   void Schedule(void (C::*method)(), float delay) {
-    C* self = static_cast<C*>(this);
-    ScheduleCall([self, method] { (self->*method)(); }, delay);
+    ScheduledMethod call;
+    static_assert(sizeof(method) <= sizeof(call.method));
+    std::memcpy(call.method, &method, sizeof(method));
+    call.target = static_cast<C*>(this);
+    call.invoke = [](void* target, const void* stored) {
+      void (C::*m)();
+      std::memcpy(&m, stored, sizeof(m));
+      (static_cast<C*>(target)->*m)();
+    };
+    ScheduleMethod(call, delay);
   }
   void ScheduleCall(std::function<void()> call, float delay);
   void CancelScheduled();
@@ -120,6 +130,8 @@ class Component : public Object {
  private:
   friend class Entity;
   friend class World;
+  void ScheduleMethod(const ScheduledMethod& call, float delay);
+
   Entity* entity_ = nullptr;
   uint32_t phases_ = 0;
   bool enabled_ = true;

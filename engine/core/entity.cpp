@@ -1,6 +1,7 @@
 #include "engine/core/entity.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/world.h"
 
@@ -26,8 +27,19 @@ void Entity::RefreshActiveInHierarchy(bool parentActive) {
     w.Activate(*this);
   else
     w.Deactivate(*this);
-  // Callbacks may reparent children; walk a copy.
-  std::vector<Transform*> children = transform_->children();
+  // Callbacks may reparent children; walk a copy, on the stack for the usual
+  // few children, so showing and hiding bodies allocates nothing.
+  const std::vector<Transform*>& live = transform_->children();
+  constexpr size_t kOnStack = 16;
+  if (live.size() <= kOnStack) {
+    std::array<Transform*, kOnStack> copy;
+    const size_t n = live.size();
+    std::copy(live.begin(), live.end(), copy.begin());
+    for (size_t i = 0; i < n; ++i)
+      if (copy[i]->parent() == transform_) copy[i]->entity().RefreshActiveInHierarchy(activeInHierarchy_);
+    return;
+  }
+  std::vector<Transform*> children = live;
   for (Transform* child : children)
     if (child->parent() == transform_) child->entity().RefreshActiveInHierarchy(activeInHierarchy_);
 }

@@ -9,12 +9,12 @@ namespace eng {
 void World::RunStarts() {
   // Starts may enable more components; those start in this same step.
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch = std::move(pendingStart_);
+    // By id, in a kept buffer: the list keeps its room, so components taken
+    // from a pool start without allocating.
+    startIds_.clear();
+    for (Component* c : pendingStart_) startIds_.push_back(c->id());
     pendingStart_.clear();
-    std::vector<ObjectId> ids;
-    ids.reserve(batch.size());
-    for (Component* c : batch) ids.push_back(c->id());
-    for (ObjectId id : ids) {
+    for (ObjectId id : startIds_) {
       auto* c = static_cast<Component*>(Resolve(id));
       if (!c || c->started_ || !c->onEnableCalled_) continue;
       c->started_ = true;

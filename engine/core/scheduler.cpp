@@ -18,6 +18,8 @@ SequenceHandle Scheduler::Start(ObjectId owner, Sequence sequence) {
   if (!h) return {};
   const uint64_t id = nextId_++;
   running_.push_back({id, owner, h, false});
+  // Room for all of them to end in one compaction, taken as the list grows.
+  if (finished_.capacity() < running_.capacity()) finished_.reserve(running_.capacity());
   Resume(running_.size() - 1);
   if (resumeDepth_ == 0) Compact();
   return {id};
@@ -61,10 +63,20 @@ size_t Scheduler::runningCount() const {
 }
 
 void Scheduler::Compact() {
-  auto dead = std::stable_partition(running_.begin(), running_.end(),
-                                    [](const Running& r) { return !r.stopped; });
-  for (auto it = dead; it != running_.end(); ++it) it->handle.destroy();
-  running_.erase(dead, running_.end());
+  // In place and in order: a stable partition would take a buffer from the
+  // heap each time, and this runs several times a frame. The frames are
+  // destroyed once the list is whole again.
+  finished_.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < running_.size(); ++i) {
+    if (running_[i].stopped)
+      finished_.push_back(running_[i].handle);
+    else
+      running_[kept++] = running_[i];
+  }
+  running_.resize(kept);
+  for (Sequence::Handle h : finished_) h.destroy();
+  finished_.clear();
 }
 
 void Scheduler::ResumeSequences(double now, int frame) {
@@ -99,34 +111,53 @@ void Scheduler::ResumeAfterPhysicsStep() {
 }
 
 void Scheduler::Schedule(ObjectId owner, double dueTime, std::function<void()> call) {
-  calls_.push_back({owner, dueTime, nextOrder_++, std::move(call)});
+  calls_.push_back({owner, dueTime, nextOrder_++, std::move(call), {}});
+}
+
+void Scheduler::Schedule(ObjectId owner, double dueTime, const ScheduledMethod& call) {
+  calls_.push_back({owner, dueTime, nextOrder_++, nullptr, call});
 }
 
 void Scheduler::CancelAllOf(ObjectId owner) {
   std::erase_if(calls_, [&](const Call& c) { return c.owner == owner; });
   if (executing_)
     for (Call& c : *executing_)
-      if (c.owner == owner) c.fn = nullptr;
+      if (c.owner == owner) c.Cancel();
 }
 
 void Scheduler::RunDueCalls(double now) {
   // Due calls run in order of due time, then of scheduling; a call scheduled by
   // one of them runs no earlier than the next frame.
+  // The due calls are taken out in place, keeping the order of the rest;
+  // the stable algorithms would take a heap buffer every frame a call waits.
   dueScratch_.clear();
-  auto split = std::stable_partition(calls_.begin(), calls_.end(),
-                                     [&](const Call& c) { return c.due > now; });
-  std::move(split, calls_.end(), std::back_inserter(dueScratch_));
-  calls_.erase(split, calls_.end());
-  std::stable_sort(dueScratch_.begin(), dueScratch_.end(), [](const Call& a, const Call& b) {
+  size_t kept = 0;
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    if (calls_[i].due > now) {
+      if (kept != i) calls_[kept] = std::move(calls_[i]);
+      ++kept;
+    } else {
+      dueScratch_.push_back(std::move(calls_[i]));
+    }
+  }
+  calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
+  // Scheduling numbers are unique, so this order is total and needs no
+  // stable sort.
+  std::sort(dueScratch_.begin(), dueScratch_.end(), [](const Call& a, const Call& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   std::vector<Call> due = std::move(dueScratch_);
   executing_ = &due;
   for (size_t i = 0; i < due.size(); ++i) {
     // Dropped when the owner went away, or was cancelled by an earlier call.
-    if (!due[i].fn || !ResolveObject(due[i].owner)) continue;
-    auto fn = std::move(due[i].fn);
-    fn();
+    if (!due[i].live() || !ResolveObject(due[i].owner)) continue;
+    if (due[i].fn) {
+      auto fn = std::move(due[i].fn);
+      fn();
+    } else {
+      const ScheduledMethod m = due[i].method;
+      m.invoke(m.target, m.method);
+    }
   }
   executing_ = nullptr;
   dueScratch_ = std::move(due);

@@ -11,6 +11,15 @@
 
 namespace eng {
 
+// A method of one object to call later. A member pointer and its object do
+// not fit in a std::function's inline storage, so scheduling one that way
+// would allocate every time; this keeps the pointer's bytes and a thunk.
+struct ScheduledMethod {
+  void* target = nullptr;
+  void (*invoke)(void* target, const void* method) = nullptr;
+  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+};
+
 class Scheduler {
  public:
   Scheduler() = default;
@@ -27,6 +36,7 @@ class Scheduler {
 
   // Scheduled calls, due at a scaled time.
   void Schedule(ObjectId owner, double dueTime, std::function<void()> call);
+  void Schedule(ObjectId owner, double dueTime, const ScheduledMethod& call);
   void CancelAllOf(ObjectId owner);
   size_t pendingCalls() const { return calls_.size(); }
 
@@ -47,13 +57,20 @@ class Scheduler {
     ObjectId owner;
     double due;
     uint64_t order;
-    std::function<void()> fn;
+    std::function<void()> fn;  // one of the two is set, until cancelled
+    ScheduledMethod method;
+    bool live() const { return fn || method.invoke; }
+    void Cancel() {
+      fn = nullptr;
+      method.invoke = nullptr;
+    }
   };
 
   void Resume(size_t index);
   void Compact();
 
   std::vector<Running> running_;
+  std::vector<Sequence::Handle> finished_;  // scratch of Compact
   std::vector<Call> calls_;
   std::vector<Call> dueScratch_;
   std::vector<Call>* executing_ = nullptr;  // due calls being run now

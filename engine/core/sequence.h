@@ -10,6 +10,7 @@
 //   }
 //   handle = StartSequence(Blink());
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -33,6 +34,13 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Frames are kept for reuse, by size, once their sequence ends: effects,
+    // aims and weapons start sequences all through a fight, and a fresh heap
+    // block for each would allocate in the middle of frames. Game-loop
+    // thread only, like the rest of the scheduler.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -214,6 +214,7 @@ class World {
 
   PhaseList updateList_, lateList_, fixedList_;
   std::vector<Component*> pendingStart_;
+  std::vector<ObjectId> startIds_;  // scratch of RunStarts
   int constructionDepth_ = 0;
   std::vector<Component*> pendingAwake_;
   std::vector<Entity*> destroyQueue_;

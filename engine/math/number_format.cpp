@@ -8,17 +8,29 @@
 namespace eng {
 
 std::string FormatFloat(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  std::string text;
+  AppendFloat(value, text);
+  return text;
+}
+
+void AppendFloat(float value, std::string& out) {
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-inf" : "inf";
+    return;
+  }
   // Without a format argument to_chars picks the shortest round-trip text.
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
   // 32 characters hold any float, so to_chars cannot run out of room.
   assert(ec == std::errc());
   (void)ec;
-  std::string text(buffer, end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
 std::optional<float> ParseFloat(std::string_view text) {

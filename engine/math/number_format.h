@@ -14,6 +14,9 @@ namespace eng {
 // are written "nan", "inf" and "-inf", which ParseFloat reads back (JSON has
 // no form for them; see json_record.h).
 std::string FormatFloat(float value);
+// The same text appended to `out`: no temporary string, so a caller keeping
+// its buffer allocates nothing.
+void AppendFloat(float value, std::string& out);
 
 // The whole text must be one number: no spaces, no leading '+'. Out of range
 // values give nullopt, as does anything ParseFloat cannot read back exactly.

@@ -289,6 +289,11 @@ void ParticleSystem::Reserve() {
   particles_.reserve(capacity());
 }
 
+void ParticleSystem::Prepare() {
+  Reserve();
+  ParticleWorld::Of(world()).ExpectSystem();
+}
+
 // --- Lifecycle ---------------------------------------------------------------
 
 void ParticleSystem::OnEnable() {

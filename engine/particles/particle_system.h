@@ -96,6 +96,12 @@ class ParticleSystem final : public Component {
   // frame for enabled systems; tests may call it directly.
   void Advance(float dt);
 
+  // Takes now what its first Play needs (the particle buffer, a place in the
+  // particle module's list), so an effect that waits inactive and is first
+  // shown in the middle of play allocates nothing then. Play does the same
+  // by itself; this only brings it forward.
+  void Prepare();
+
   void OnEnable() override;
   void OnDisable() override;
 

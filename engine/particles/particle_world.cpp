@@ -19,6 +19,12 @@ ParticleWorld& ParticleWorld::Of(World& world) {
   return pw;
 }
 
+void ParticleWorld::ExpectSystem() {
+  ++expected_;
+  const size_t need = systems_.size() + expected_;
+  if (systems_.capacity() < need) systems_.reserve(std::max(need, 2 * systems_.capacity()));
+}
+
 void ParticleWorld::Step(float dt) {
   stepping_ = true;
   // Entries added during the step wait for the next frame.

@@ -25,6 +25,11 @@ class ParticleWorld {
   void Add(ParticleAttractor& attractor) { Insert(attractors_, &attractor); }
   void Remove(ParticleAttractor& attractor) { Erase(attractors_, &attractor); }
 
+  // A system that waits inactive will be enabled at some point: the list
+  // takes room for it now (see ParticleSystem::Prepare). Counted for the
+  // module's whole life, so the room may run ahead of what is enabled.
+  void ExpectSystem();
+
   // One frame: every enabled system, then every attractor.
   void Step(float dt);
 
@@ -49,6 +54,7 @@ class ParticleWorld {
   World* world_ = nullptr;
   uint64_t hook_ = 0;
   bool stepping_ = false;
+  size_t expected_ = 0;  // systems prepared so far
   std::vector<ParticleSystem*> systems_;
   std::vector<ParticleAttractor*> attractors_;
 };

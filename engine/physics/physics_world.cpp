@@ -79,6 +79,12 @@ int32_t PhysicsWorld::NewColliderSlot() {
     return slot;
   }
   colliders_.emplace_back();
+  // Room to release every collider, taken as the table grows rather than
+  // when colliders are switched off in the middle of play.
+  if (freeColliders_.capacity() < colliders_.size()) {
+    freeColliders_.reserve(colliders_.capacity());
+    releasedColliders_.reserve(colliders_.capacity());
+  }
   return static_cast<int32_t>(colliders_.size() - 1);
 }
 
@@ -228,13 +234,29 @@ void PhysicsWorld::BuildBody(int32_t slot) {
   b.pending = false;
   Rigidbody& rb = *b.rb;
   Vec3 v = rb.velocity_, w = rb.angularVelocity_;
+  const Transform& bt = rb.transform();
+  if (b.object >= 0 && b.parts.empty()) {
+    // Its last collider went off (an enemy dying): the body stays, with
+    // nothing left to meet, rather than being made again.
+    v = scene_->LinearVelocity(b.object);
+    w = scene_->AngularVelocity(b.object);
+    b.compound = false;
+    b.props = PropsOf(rb);
+    b.layer = rb.entity().layer();
+    b.pose = WorldPoseOf(bt);
+    scene_->ClearParts(b.object, 1u << b.layer);
+    scene_->SetBodyProps(b.object, BackendProps(b.props));
+    scene_->SetPose(b.object, b.pose, true);
+    scene_->SetLinearVelocity(b.object, v);
+    scene_->SetAngularVelocity(b.object, w);
+    return;
+  }
   if (b.object >= 0) {
     // A body rebuilt for a new set of parts keeps its motion.
     v = scene_->LinearVelocity(b.object);
     w = scene_->AngularVelocity(b.object);
     scene_->Destroy(b.object);
   }
-  const Transform& bt = rb.transform();
   std::vector<bullet::BodyPart> parts;
   parts.reserve(b.parts.size());
   for (size_t k = 0; k < b.parts.size(); ++k) {

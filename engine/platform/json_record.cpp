@@ -1,5 +1,6 @@
 #include "engine/platform/json_record.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -16,8 +17,6 @@ namespace {
 // midpoint of two floats to the wrong one.
 using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
                                        std::uint64_t, float>;
-
-std::string Member(float value) { return std::isfinite(value) ? FormatFloat(value) : "null"; }
 
 std::optional<float> ReadMember(const FloatJson& object, const char* name) {
   auto it = object.find(name);
@@ -39,17 +38,113 @@ std::optional<FloatJson> ParseObject(std::string_view text) {
   }
 }
 
+// A JSON number at the front of `text` with a fraction or an exponent, as
+// FormatFloat writes them, read straight to float. The JSON grammar is
+// narrower than from_chars (no leading zeros, no bare '.', no "inf"), and
+// whole numbers are left to the full parser, which reads them as integers
+// ("-0" is 0 there). Nullopt when it is not such a number or not a finite
+// float.
+std::optional<float> TakeNumber(std::string_view& text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < n && text[i] == '-') ++i;
+  if (i < n && text[i] == '0') {
+    ++i;
+  } else if (digits() == 0) {
+    return std::nullopt;
+  }
+  bool whole = true;
+  if (i < n && text[i] == '.') {
+    ++i;
+    if (digits() == 0) return std::nullopt;
+    whole = false;
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return std::nullopt;
+    whole = false;
+  }
+  if (whole) return std::nullopt;
+  float value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + i, value);
+  if (ec != std::errc() || end != text.data() + i || !std::isfinite(value)) return std::nullopt;
+  text.remove_prefix(i);
+  return value;
+}
+
+bool TakeLiteral(std::string_view& text, std::string_view literal) {
+  if (!text.starts_with(literal)) return false;
+  text.remove_prefix(literal.size());
+  return true;
+}
+
+// The exact layout ToJson writes, {"x":1.5,"y":0.0} with `count` members in
+// order, read without building a document. Payloads are raised every frame
+// (the finger's drag) and must not allocate. Anything else (spaces, another
+// order, extra members, whole or underflowing numbers) is left to the full
+// parser, so both paths give the same answer.
+template <size_t kCount>
+bool ReadCanonical(std::string_view text, float (&out)[kCount]) {
+  static constexpr std::string_view kOpen[] = {"{\"x\":", ",\"y\":", ",\"z\":"};
+  for (size_t k = 0; k < kCount; ++k) {
+    if (!TakeLiteral(text, kOpen[k])) return false;
+    const std::optional<float> v = TakeNumber(text);
+    if (!v) return false;
+    out[k] = *v;
+  }
+  return text == "}";
+}
+
+void AppendMember(std::string& out, float value) {
+  if (std::isfinite(value))
+    AppendFloat(value, out);
+  else
+    out += "null";
+}
+
 }  // namespace
 
+void WriteJson(Vec2 v, std::string& out) {
+  out.clear();
+  out += "{\"x\":";
+  AppendMember(out, v.x);
+  out += ",\"y\":";
+  AppendMember(out, v.y);
+  out += '}';
+}
+
+void WriteJson(Vec3 v, std::string& out) {
+  out.clear();
+  out += "{\"x\":";
+  AppendMember(out, v.x);
+  out += ",\"y\":";
+  AppendMember(out, v.y);
+  out += ",\"z\":";
+  AppendMember(out, v.z);
+  out += '}';
+}
+
 std::string ToJson(Vec2 v) {
-  return "{\"x\":" + Member(v.x) + ",\"y\":" + Member(v.y) + "}";
+  std::string out;
+  WriteJson(v, out);
+  return out;
 }
 
 std::string ToJson(Vec3 v) {
-  return "{\"x\":" + Member(v.x) + ",\"y\":" + Member(v.y) + ",\"z\":" + Member(v.z) + "}";
+  std::string out;
+  WriteJson(v, out);
+  return out;
 }
 
 std::optional<Vec2> Vec2FromJson(std::string_view text) {
+  float fast[2];
+  if (ReadCanonical(text, fast)) return Vec2{fast[0], fast[1]};
   auto json = ParseObject(text);
   if (!json) return std::nullopt;
   auto x = ReadMember(*json, "x");
@@ -59,6 +154,8 @@ std::optional<Vec2> Vec2FromJson(std::string_view text) {
 }
 
 std::optional<Vec3> Vec3FromJson(std::string_view text) {
+  float fast[3];
+  if (ReadCanonical(text, fast)) return Vec3{fast[0], fast[1], fast[2]};
   auto json = ParseObject(text);
   if (!json) return std::nullopt;
   auto x = ReadMember(*json, "x");

@@ -14,10 +14,15 @@ namespace eng {
 // the readers below reject.
 std::string ToJson(Vec2 v);
 std::string ToJson(Vec3 v);
+// The same text written into `out` (replacing what it held), so a caller that
+// raises a payload every frame keeps one buffer and allocates nothing.
+void WriteJson(Vec2 v, std::string& out);
+void WriteJson(Vec3 v, std::string& out);
 
 // Any whitespace, member order and extra members are accepted. Nullopt when
 // the text is not JSON, not an object, or a member is missing, not a number
-// or out of float range. Never throws.
+// or out of float range. Never throws. The text ToJson writes is read
+// without allocating; any other layout goes through a full JSON parser.
 std::optional<Vec2> Vec2FromJson(std::string_view text);
 std::optional<Vec3> Vec3FromJson(std::string_view text);
 

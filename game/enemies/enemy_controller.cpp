@@ -6,6 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/components/mesh_renderer.h"
+#include "engine/services/object_pool.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"
@@ -56,6 +57,13 @@ eng::Sequence EnemyController::UpdateGRWhenSettingsExist() {
 void EnemyController::Start() {
   if (life < 0) life = 1;
   if (mesh) UpdateGR();
+  // The death effect waits hidden until a kill in the middle of a fight;
+  // what its first showing needs is taken now.
+  if (eng::Entity* death = particle.get()) {
+    effectSystems_.clear();
+    death->GetComponentsInChildren(effectSystems_, true);
+    for (eng::ParticleSystem* ps : effectSystems_) ps->Prepare();
+  }
 }
 
 void EnemyController::OnDestroy() {
@@ -120,14 +128,18 @@ void EnemyController::ShowParticles(eng::Vec3 hitPoint) {
   const float now = world().time().time;
   if (now - currentTime > hitTimeOut) {
     currentTime = now;
-    if (eng::Entity* effect = onHit.Instantiate(hitPoint, eng::Quat::identity())) {
+    // From the pool: hits come several times a second all through a fight,
+    // and a new copy of the effect each time would allocate in every frame.
+    // The effect goes back to the pool once its sparks have died.
+    eng::ObjectPool& pool = world().Service<eng::ObjectPool>();
+    if (eng::Entity* effect = pool.Spawn(onHit, hitPoint, eng::Quat::identity())) {
       eng::Vec3 away = transform().position() - hitPoint;
       away.y = 0;
       if (away.sqrMagnitude() > 1e-12f) effect->transform().SetForward(away);
       const eng::Color color = BodyColor();
-      std::vector<eng::ParticleSystem*> systems;
-      effect->GetComponentsInChildren(systems, true);
-      for (eng::ParticleSystem* ps : systems) ps->main.startColor = color;
+      effectSystems_.clear();
+      effect->GetComponentsInChildren(effectSystems_, true);
+      for (eng::ParticleSystem* ps : effectSystems_) ps->main.startColor = color;
     }
   }
   if (EnemyMovement* m = movement.get()) m->OnHit(hitPoint);

@@ -16,6 +16,7 @@
 namespace eng {
 class MeshRenderer;
 class Collider;
+class ParticleSystem;
 }
 
 namespace game {
@@ -32,7 +33,7 @@ class EnemyController : public eng::Component {
   float scaleBase = 0.6f;
   eng::Ref<eng::MeshRenderer> mesh;  // body; its own material copy takes the colour
   std::vector<std::string> canHit;   // damage source ids that hurt this enemy
-  eng::TemplateRef onHit;            // hit effect, may be empty
+  eng::TemplateRef onHit;            // hit effect from the object pool, may be empty
   eng::Ref<EnemyMovement> movement;  // may be empty: the enemy stands still
   float hitTimeOut = 0.25f;          // seconds between two hit effects
   float currentTime = 0;             // game time of the last hit effect
@@ -60,6 +61,8 @@ class EnemyController : public eng::Component {
   // The body's colour now (white without a body).
   eng::Color BodyColor() const;
   EnemyData* Data() const;
+
+  std::vector<eng::ParticleSystem*> effectSystems_;  // kept, so a hit effect allocates nothing
 };
 
 }  // namespace game

@@ -123,6 +123,11 @@ void EnemyManager::AddEnemy(eng::Entity& enemy) {
   hot_.push_back(h);
   enemies.emplace_back(data);
   File(entries_.size() - 1, PositionOf(enemy.transform()));
+  // Room for every registered enemy's death, taken now rather than at a
+  // kill in the middle of the fight.
+  if (freeSlots_.capacity() < entryOfSlot_.size()) freeSlots_.reserve(entryOfSlot_.capacity());
+  const size_t mayDie = enemiesDead.size() + entries_.size();
+  if (enemiesDead.capacity() < mayDie) enemiesDead.reserve(2 * mayDie);
   // Numbers continue through the stage, so enemies added after the level's
   // own (hordes) never share an id with one still registered.
   data->data.id = "e_" + std::to_string(++nextId_);

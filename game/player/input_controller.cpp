@@ -40,7 +40,8 @@ void InputController::Update() {
   if (panning) {
     eng::Vec2 offset = touchPosition - initialTouchPosition;
     if (offset.sqrMagnitude() < kPanDeadZone) offset = {};
-    EventManager::instance().InvokeEvent(ev::kPanning, eng::ToJson(offset));
+    eng::WriteJson(offset, payload_);
+    EventManager::instance().InvokeEvent(ev::kPanning, payload_);
   } else if ((p - initialTouchPosition).sqrMagnitude() > treshold) {
     panning = true;
     StartSwipe();

@@ -4,6 +4,8 @@
 // dragging the offset from the point where it went down (a virtual joystick
 // anchored at the first touch). Touch(bool) is the entry point of the lobby's
 // screen-wide start control.
+#include <string>
+
 #include "engine/assets/reflect.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
@@ -33,6 +35,9 @@ class InputController : public eng::Component {
   void TouchUp() { Touch(false); }
 
   static void Reflect(eng::Fields<InputController>& f);
+
+ private:
+  std::string payload_;  // the drag's text, kept: it is raised every frame
 };
 
 }  // namespace game

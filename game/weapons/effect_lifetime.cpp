@@ -2,26 +2,27 @@
 
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
+#include "engine/services/object_pool.h"
 
 namespace game {
 
 void EffectLifetime::OnEnable() { StartSequence(Watch()); }
 
 eng::Sequence EffectLifetime::Watch() {
-  std::vector<eng::ParticleSystem*> found;
-  entity().GetComponentsInChildren(found, true);
-  std::vector<eng::Ref<eng::ParticleSystem>> systems(found.begin(), found.end());
+  found_.clear();
+  entity().GetComponentsInChildren(found_, true);
+  systems_.assign(found_.begin(), found_.end());
   float waited = 0;
   while (waited < maxSeconds) {
     co_await eng::Seconds(kCheckInterval);
     waited += kCheckInterval;
     bool alive = false;
-    for (const auto& ref : systems)
+    for (const auto& ref : systems_)
       if (eng::ParticleSystem* ps = ref.get(); ps && ps->isActiveAndEnabled() && ps->IsAlive(false))
         alive = true;
     if (!alive) break;
   }
-  world().Destroy(entity());
+  world().Service<eng::ObjectPool>().Despawn(entity());
 }
 
 void EffectLifetime::Reflect(eng::Fields<EffectLifetime>& f) {

@@ -1,7 +1,8 @@
 #pragma once
-// EffectLifetime: on the root of a one-shot effect that is instantiated, not
-// pooled (hit sparks, blasts). It destroys the effect once every particle
-// system in it has finished, so effects do not pile up over a session.
+// EffectLifetime: on the root of a one-shot effect (hit sparks, blasts). It
+// hands the effect back to the object pool once every particle system in it
+// has finished (an effect the pool did not make is destroyed then), so
+// effects do not pile up over a session.
 #include <vector>
 
 #include "engine/assets/reflect.h"
@@ -19,7 +20,7 @@ class EffectLifetime : public eng::Component {
 
  public:
   static constexpr float kCheckInterval = 0.25f;  // seconds between checks
-  float maxSeconds = 10;  // destroyed after this long in any case
+  float maxSeconds = 10;  // put away after this long in any case
 
   void OnEnable() override;
 
@@ -27,6 +28,10 @@ class EffectLifetime : public eng::Component {
 
  private:
   eng::Sequence Watch();
+
+  // Gathered at each activation into buffers kept by a pooled copy.
+  std::vector<eng::ParticleSystem*> found_;
+  std::vector<eng::Ref<eng::ParticleSystem>> systems_;
 };
 
 }  // namespace game

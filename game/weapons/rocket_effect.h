@@ -17,7 +17,7 @@ class RocketEffect : public eng::Component {
  public:
   float radious = 3;  // units
   float damage = 1;   // to each enemy in the blast
-  eng::TemplateRef particles;  // blast effect, a new instance per blast
+  eng::TemplateRef particles;  // blast effect, from the object pool
 
   // `value` (the relay's damage) is not used: the blast deals `damage`.
   void Explode(const std::string& id, float value, eng::Vec3 position);

@@ -77,16 +77,26 @@ void WeaponManager::Shoot() {
     if (right) right->Shoot();
   }
   if (!world().scheduler().IsRunning(cor)) {
+    // A check started while both fire would end at once, before its first
+    // wait; not starting it spares a sequence every frame of the fight.
+    if (BothShooting()) {
+      cor = {};
+      return;
+    }
     const eng::SequenceHandle h = StartSequence(CheckShooting());
     cor = world().scheduler().IsRunning(h) ? h : eng::SequenceHandle{};
   }
 }
 
+bool WeaponManager::BothShooting() const {
+  const Weapon* left = Left();
+  const Weapon* right = Right();
+  return (!left || left->IsShooting()) && (!right || right->IsShooting());
+}
+
 eng::Sequence WeaponManager::CheckShooting() {
   while (true) {
-    Weapon* left = Left();
-    Weapon* right = Right();
-    if ((!left || left->IsShooting()) && (!right || right->IsShooting())) {
+    if (BothShooting()) {
       cor = {};
       co_return;
     }

@@ -60,6 +60,8 @@ class WeaponManager : public eng::Component {
  private:
   eng::Sequence PlaySounds();
   eng::Sequence CheckShooting();
+  // Both weapons of the pair shown fire (a missing one counts as firing).
+  bool BothShooting() const;
   // Hides one pair and shows another, both left stopped.
   void Select(int index);
   bool IsPair(int index) const { return index >= 0 && index < static_cast<int>(weapons.size()); }

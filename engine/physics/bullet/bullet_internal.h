@@ -69,7 +69,6 @@ struct Object {
   std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
   btRigidBody* body = nullptr;
   std::unique_ptr<btCompoundShape> compound;       // bodies of several parts
-  std::unique_ptr<btCollisionShape> emptyShape;    // bodies of no part
   std::vector<std::unique_ptr<btConvexInternalShape>> parts;
   std::vector<ShapeDesc> descs;
   std::vector<int32_t> owners;   // collider slot of each part
@@ -93,6 +92,7 @@ struct BulletScene::Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::vector<std::unique_ptr<Object>> objects;
   std::vector<int32_t> freeObjects;
+  btEmptyShape emptyShape;  // the shape of every body of no part
   Vec3 gravity{0, -9.81f, 0};
 
   Object& At(int32_t handle) const { return *objects[static_cast<size_t>(handle)]; }

@@ -246,8 +246,7 @@ int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, cons
   if (parts.size() == 1 && IsIdentity(parts[0].local)) {
     shape = o->parts[0].get();
   } else if (parts.empty()) {
-    o->emptyShape = std::make_unique<btEmptyShape>();
-    shape = o->emptyShape.get();
+    shape = &m.emptyShape;
   } else {
     // The compound's own tree pays off only for many parts.
     o->compound = std::make_unique<btCompoundShape>(parts.size() > 4);
@@ -277,6 +276,24 @@ void BulletScene::Destroy(int32_t handle) {
   m.RemoveFromWorld(o);
   m.objects[static_cast<size_t>(handle)].reset();
   m.freeObjects.push_back(handle);
+}
+
+void BulletScene::ClearParts(int32_t handle, uint32_t emptyGroup) {
+  Impl& m = *impl_;
+  Object& o = m.At(handle);
+  m.WakeAround(*o.co);
+  btBroadphaseProxy* proxy = o.co->getBroadphaseHandle();
+  // Its contacts end with its shape; the pairs go when their boxes part.
+  if (proxy) m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &m.dispatcher);
+  o.co->setCollisionShape(&m.emptyShape);
+  o.compound.reset();
+  o.parts.clear();
+  o.descs.clear();
+  o.owners.clear();
+  o.groups.clear();
+  if (proxy) proxy->m_collisionFilterGroup = static_cast<int>(GroupOf(o, emptyGroup));
+  ApplyProps(o, ToBt(m.gravity));
+  m.world->updateSingleAabb(o.co.get());
 }
 
 void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {

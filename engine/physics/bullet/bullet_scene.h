@@ -101,6 +101,10 @@ class BulletScene {
   int32_t CreateBody(std::span<const BodyPart> parts, Pose pose, const BodyProps& props,
                      int32_t bodySlot, uint32_t emptyGroup);
   void Destroy(int32_t object);
+  // Makes a body one of no part in place, as CreateBody with no parts would,
+  // keeping its motion: an enemy switching its collider off as it dies must
+  // not rebuild its body, which allocates in the middle of a fight.
+  void ClearParts(int32_t body, uint32_t emptyGroup);
 
   // Moves an object. A teleport leaves no velocity behind: a kinematic body
   // moved without teleport pushes what it meets during the next step.

@@ -158,6 +158,37 @@ TEST_F(WorldTest, ScheduledCallsAreDroppedWithTheirComponent) {
   for (int i = 0; i < 10; ++i) world.Tick(1.0f / 60);  // would crash on a stale call
 }
 
+struct Caller : eng::Component {
+  ENG_COMPONENT(Caller)
+ public:
+  std::vector<std::string> calls;
+  void A() { calls.push_back("A"); }
+  void B() { calls.push_back("B"); }
+  void Quiet() {
+    calls.push_back("Quiet");
+    CancelScheduled();
+  }
+};
+
+TEST_F(WorldTest, DueCallsRunByTimeThenByOrderOfSchedulingWhateverTheirForm) {
+  auto& c = world.CreateEntity("c").AddComponent<Caller>();
+  c.Schedule(&Caller::A, 0.1f);
+  c.ScheduleCall([&c] { c.calls.push_back("lambda 0.05"); }, 0.05f);
+  c.Schedule(&Caller::B, 0.1f);
+  c.ScheduleCall([&c] { c.calls.push_back("lambda 0.1"); }, 0.1f);
+  c.Schedule(&Caller::A, 0.3f);
+  for (int i = 0; i < 12; ++i) world.Tick(1.0f / 60);
+  EXPECT_EQ(c.calls, (std::vector<std::string>{"lambda 0.05", "A", "B", "lambda 0.1"}));
+  // A call that cancels its component's calls drops those due with it too.
+  c.calls.clear();
+  c.Schedule(&Caller::Quiet, 0.0f);
+  c.Schedule(&Caller::B, 0.0f);
+  c.ScheduleCall([&c] { c.calls.push_back("lambda"); }, 0.0f);
+  for (int i = 0; i < 20; ++i) world.Tick(1.0f / 60);
+  EXPECT_EQ(c.calls, std::vector<std::string>{"Quiet"});
+  EXPECT_EQ(world.scheduler().pendingCalls(), 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -91,6 +91,39 @@ TEST_F(QueryTest, QueriesSkipWhatIsGoneAndSeeWhatMoved) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, -1));
 }
 
+TEST_F(QueryTest, ABodyWhoseLastColliderGoesOffIsMissedMovesOnAndIsStruckWhenItIsBack) {
+  // As an enemy dies: its one collider off, its body still there.
+  for (const bool kinematic : {true, false}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    Restart();
+    Entity& e = Make("Enemy", {0, 0, 5}, 9);
+    Rigidbody& rb = Body(e, kinematic);
+    rb.useGravity = false;
+    auto& capsule = e.AddComponent<CapsuleCollider>();
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 9));
+    capsule.SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 9));
+    // It goes on moving as it did: by MovePosition, or by its velocity.
+    if (kinematic)
+      rb.MovePosition({2, 0, 5});
+    else
+      rb.SetVelocity({100, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(e.transform().position().x, 2, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 9));
+    if (!kinematic) {
+      EXPECT_NEAR(rb.velocity().x, 100, 1e-3f);
+      rb.SetVelocity({});
+    }
+    capsule.SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 9));
+    EXPECT_EQ(&hit.collider->entity(), &e);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.01f);  // a capsule's rounded face
+  }
+}
+
 TEST_F(QueryTest, ShapesFollowTheEntitysScale) {
   Ground();
   // A resting ball grows; a standing capsule of a body with a child collider

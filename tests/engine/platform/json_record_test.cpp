@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace eng {
 namespace {
@@ -60,6 +62,46 @@ TEST(JsonRecord, RejectsWhatIsNotAVectorWithoutThrowing) {
   EXPECT_FALSE(Vec2FromJson(R"({"x":1})").has_value());
   EXPECT_FALSE(Vec2FromJson("{}").has_value());
   EXPECT_FALSE(Vec2FromJson(R"({"x":true,"y":1})").has_value());
+}
+
+TEST(JsonRecord, TheWrittenLayoutAndItsNearMissesReadAsAnyJsonWould) {
+  // The layout ToJson writes is read without a document; texts that only
+  // look like it must get the full parser's answer.
+  struct Case {
+    const char* text;
+    std::optional<Vec2> expected;
+  };
+  const Case cases[] = {
+      {R"({"x":1.5,"y":-0.25})", Vec2{1.5f, -0.25f}},
+      {R"({"x":1e+20,"y":7.038531e-26})", Vec2{1e20f, 7.038531e-26f}},
+      {R"({"x":-0.0,"y":2E-3})", Vec2{-0.0f, 2e-3f}},
+      {R"({"x":-0,"y":3})", Vec2{0, 3}},             // whole numbers, as integers
+      {R"({"x":1e-50,"y":0.0})", Vec2{0, 0}},        // underflow reads as 0
+      {R"({"x":1.5,"y":2.5,"z":1.0})", Vec2{1.5f, 2.5f}},
+      {R"({"x":01.5,"y":0.0})", std::nullopt},       // no leading zeros in JSON
+      {R"({"x":1.,"y":0.0})", std::nullopt},
+      {R"({"x":.5,"y":0.0})", std::nullopt},
+      {R"({"x":+1.5,"y":0.0})", std::nullopt},
+      {R"({"x":inf,"y":0.0})", std::nullopt},
+      {R"({"x":1e39,"y":0.0})", std::nullopt},       // beyond float
+      {R"({"x":1.5,"y":0.0}x)", std::nullopt},
+      {R"({"x":1.5,"y":0.0)", std::nullopt},
+      {R"({"x":1.5})", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<Vec2> v = Vec2FromJson(c.text);
+    ASSERT_EQ(v.has_value(), c.expected.has_value());
+    if (!v) continue;
+    EXPECT_EQ(std::bit_cast<uint32_t>(v->x), std::bit_cast<uint32_t>(c.expected->x));
+    EXPECT_EQ(std::bit_cast<uint32_t>(v->y), std::bit_cast<uint32_t>(c.expected->y));
+  }
+  // Written into a kept buffer, the same text as ToJson.
+  std::string buffer = "left over from before";
+  WriteJson(Vec3{1.5f, 0, -2}, buffer);
+  EXPECT_EQ(buffer, ToJson(Vec3{1.5f, 0, -2}));
+  WriteJson(Vec2{3, -0.25f}, buffer);
+  EXPECT_EQ(buffer, R"({"x":3.0,"y":-0.25})");
 }
 
 TEST(JsonRecord, NonFiniteMembersAreWrittenNullAndNotReadBack) {

@@ -35,9 +35,12 @@ struct Walker {
   ProbeMovement* movement;
 };
 
+// Hit effects showing now (pooled copies put away stay, inactive).
 int HitEffects(eng::World& world) {
   int n = 0;
-  world.ForEachEntity([&](eng::Entity& e) { n += e.name() == "HitEffect(Clone)" && !e.destroyRequested(); });
+  world.ForEachEntity([&](eng::Entity& e) {
+    n += e.name() == "HitEffect(Clone)" && e.activeSelf() && !e.destroyRequested();
+  });
   return n;
 }
 
@@ -83,7 +86,8 @@ TEST(EnemyControllerTest, HitEffectsAreSpacedButEveryHitPushes) {
   w.Frames(12);
   z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
   EXPECT_EQ(HitEffects(w.world()), 2);
-  // The effect takes the body's colour and goes away once its sparks died.
+  // The effect takes the body's colour and goes back to its pool once its
+  // sparks died; the next hit takes a copy from there.
   eng::Entity* effect = nullptr;
   w.world().ForEachEntity([&](eng::Entity& e) {
     if (e.name() == "HitEffect(Clone)") effect = &e;
@@ -93,6 +97,14 @@ TEST(EnemyControllerTest, HitEffectsAreSpacedButEveryHitPushes) {
             z.controller->mesh->renderMaterial()->color);
   w.Frames(180);
   EXPECT_EQ(HitEffects(w.world()), 0);
+  eng::ObjectPool& pool = w.world().Service<eng::ObjectPool>();
+  EXPECT_EQ(pool.CountInactive(eng::TemplateRef("Enemies/HitEffect")), 2);
+  z.controller->ReceiveDamage("Bullet", 1, {0, 1, 4});
+  EXPECT_EQ(HitEffects(w.world()), 1);
+  EXPECT_EQ(pool.CountInactive(eng::TemplateRef("Enemies/HitEffect")), 1);
+  int copies = 0;
+  w.world().ForEachEntity([&](eng::Entity& e) { copies += e.name() == "HitEffect(Clone)"; });
+  EXPECT_EQ(copies, 2) << "no new copy while one waits in the pool";
 }
 
 TEST(EnemyControllerTest, SizeColourAndKillDistanceFollowLife) {
