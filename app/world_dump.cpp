@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemies/enemy_controller.h"
 
 namespace app {
 
@@ -17,6 +19,14 @@ bool DumpWorld(const eng::World& world, const std::string& path, std::string& er
     j["position"] = {p.x, p.y, p.z};
     j["active"] = e.activeSelf();
     j["scene"] = e.scene() ? e.scene()->name() : "";
+    j["layer"] = e.layer();
+    // What content authors look for first when a fight goes wrong: how a body
+    // moves and how much life an enemy has left.
+    if (const auto* body = e.GetComponent<eng::Rigidbody>()) {
+      const eng::Vec3 v = body->velocity();
+      j["velocity"] = {v.x, v.y, v.z};
+    }
+    if (const auto* enemy = e.GetComponent<game::EnemyController>()) j["life"] = enemy->life;
     nlohmann::ordered_json comps = nlohmann::ordered_json::array();
     for (const auto& c : e.components()) comps.push_back(std::string(c->TypeName()));
     j["components"] = std::move(comps);
