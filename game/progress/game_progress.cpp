@@ -98,6 +98,12 @@ int GameProgress::SafeIndex(int value, int size, std::string_view what) {
   return 0;
 }
 
+int GameProgress::SafeLevel(int value) {
+  if (value >= 1) return value;
+  eng::Log::Error("the saved currentLevel " + std::to_string(value) + " is below 1; playing level 1");
+  return 1;
+}
+
 void GameProgress::Reflect(eng::Fields<GameProgress>& f) {
   f.Field("bullets", &GameProgress::bullets)
       .Field("secondWeapon", &GameProgress::secondWeapon)

@@ -49,6 +49,9 @@ class GameProgress : public eng::Component {
   // one as an index goes through here: 0 (with an error line) when outside
   // [0, size).
   static int SafeIndex(int value, int size, std::string_view what);
+  // The same for the stored level: one below 1 plays level 1 (with an error
+  // line) and stays stored as it is.
+  static int SafeLevel(int value);
 
   static void Reflect(eng::Fields<GameProgress>& f);
 
