@@ -198,16 +198,16 @@ TEST(GameManagerFlow, AMissingMapIsReportedAndNothingIsBuilt) {
   GameRun run;
   ASSERT_TRUE(run.UntilLobby());
   GameManager* gm = GameManager::instance;
-  // Level 0 is no fixed map and a multiple of the boss period; with the pools
-  // emptied no map can be found for it.
+  // Level 1000 is past the fixed maps; with the pools emptied no map can be
+  // found for it.
   auto& bus = EventManager::instance();
-  GameGlobal::Instance().gameProgress->myProgress.currentLevel = 0;
+  GameGlobal::Instance().gameProgress->myProgress.currentLevel = 1000;
   auto& catalogue = *game::Loader::instance->prefabLoader;
   catalogue.randomMaps.clear();
   catalogue.BossMaps.clear();
   bus.InvokeEvent("ReloadStage");
   run.Frames(3);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No se ha encontrado el nivel: Map0"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No se ha encontrado el nivel: Map1000"));
   EXPECT_FALSE(gm->lastLevel);
 }
 
