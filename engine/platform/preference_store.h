@@ -98,6 +98,8 @@ class PreferenceStore {
     std::string key;
     Value value;
   };
+  // Every value in memory, in the order they are saved.
+  const std::vector<Entry>& entries() const { return entries_; }
 
  private:
   enum class FileState { Missing, Good, Bad };
