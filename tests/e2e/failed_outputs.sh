@@ -20,6 +20,7 @@ check "writing the event trace /dev/full failed" "${data[@]}" --trace-events /de
 check "cannot write the event trace $WORK/folder" "${data[@]}" --trace-events "$WORK/folder"
 check "writing the input recording /dev/full failed" "${data[@]}" --record-input /dev/full \
   --replay-input "$WORK/finger.jsonl"
+check "cannot write input recording $WORK/folder" "${data[@]}" --record-input "$WORK/folder"
 check "writing the world dump /dev/full failed" "${data[@]}" --dump-world 90:/dev/full
 check "cannot write the world dump $WORK/folder" "${data[@]}" --dump-world "90:$WORK/folder"
 check "before that frame; nothing was written" "${data[@]}" --dump-world "500:$WORK/late.json"
