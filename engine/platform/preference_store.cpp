@@ -78,9 +78,11 @@ bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& 
 }
 
 // The names mkstemp makes from "<file>.tmp-XXXXXX" for the two files a flush
-// writes.
+// writes (prefs.json and its backup).
 bool IsTempName(std::string_view name) {
-  for (std::string_view file : {"prefs.json.tmp-", "prefs.json.bak.tmp-"}) {
+  const std::string main = std::string(PreferenceStore::kFileName) + ".tmp-";
+  const std::string backup = std::string(PreferenceStore::kFileName) + ".bak.tmp-";
+  for (std::string_view file : {std::string_view(main), std::string_view(backup)}) {
     if (name.size() != file.size() + 6 || name.substr(0, file.size()) != file) continue;
     return std::all_of(name.end() - 6, name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
