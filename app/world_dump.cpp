@@ -1,5 +1,7 @@
 #include "app/world_dump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -38,11 +40,16 @@ bool DumpWorld(const eng::World& world, const std::string& path, std::string& er
   root["entities"] = std::move(entities);
   std::ofstream out(path, std::ios::trunc);
   if (!out) {
-    error = "cannot write the world dump " + path;
+    error = "cannot write the world dump " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
   out << root.dump(1) << '\n';
-  return static_cast<bool>(out);
+  out.close();  // a full disk shows only when the buffer goes out
+  if (!out) {
+    error = "writing the world dump " + path + " failed (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app
