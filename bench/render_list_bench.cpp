@@ -2,13 +2,17 @@
 // that move every frame, 2,000 live particles and a full 540x960 canvas.
 // The scene, particle and canvas parts are measured apart, then together,
 // with the heap allocations per frame (none once warmed up is the aim).
+// A crowd of 4,000 walking characters, each a root with its mesh one or two
+// levels down, shows what reading world matrices of a hierarchy costs.
 //
 // GPU time is not measured here: drawing needs the GL backend, which this
 // benchmark executable does not link.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "engine/core/world.h"
@@ -172,7 +176,53 @@ void BM_FullRenderList(benchmark::State& state) {
   });
 }
 
+// A crowd: range(0) levels per character (1: the mesh is on the root; 3:
+// root, body, mesh); range(1) is 1 when every root walks each frame, as a
+// character does, and 0 for a crowd standing still.
+void BM_SceneCrowd(benchmark::State& state) {
+  constexpr int kCrowd = 4000;
+  const int levels = static_cast<int>(state.range(0));
+  const bool walking = state.range(1) != 0;
+  BusyWorld busy(0);
+  auto skin = std::make_shared<eng::Material>("Crowd", eng::ShaderKind::Lit, eng::Color::green());
+  std::vector<eng::Transform*> roots;
+  for (int i = 0; i < kCrowd; ++i) {
+    eng::Entity& root = busy.world.CreateEntity("Walker");
+    root.transform().SetPosition({static_cast<float>(i % 64) - 32, 0, static_cast<float>(i / 64)});
+    eng::Entity* leaf = &root;
+    for (int level = 1; level < levels; ++level) {
+      leaf = &busy.world.CreateEntity(level == 1 ? "Body" : "Mesh", &leaf->transform());
+      leaf->transform().SetLocalPosition({0, 0.5f, 0});
+      leaf->transform().SetLocalScale({0.9f, 0.9f, 0.9f});
+    }
+    auto& r = leaf->AddComponent<eng::MeshRenderer>();
+    r.mesh = eng::PrimitiveMesh::Capsule;
+    r.sharedMaterial = skin;
+    roots.push_back(&root.transform());
+  }
+  eng::RenderList list;
+  RunFrames(state, [&](int frame) {
+    const float t = static_cast<float>(frame) * (1.0f / 60);
+    for (size_t i = 0; walking && i < roots.size(); ++i) {
+      eng::Vec3 p = roots[i]->localPosition();
+      p.x += 0.01f * std::sin(t + static_cast<float>(i));
+      roots[i]->SetLocalPosition(p);
+      roots[i]->SetLocalEulerAngles({0, t * 30 + static_cast<float>(i), 0});
+    }
+    eng::BuildRenderList(busy.world, kWidth, kHeight, list);
+    benchmark::DoNotOptimize(list.items.data());
+  });
+  state.counters["items"] = static_cast<double>(list.items.size());
+  state.counters["per_item"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(list.items.size()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_SceneMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneCrowd)
+    ->ArgNames({"levels", "walking"})
+    ->ArgsProduct({{1, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneParticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Canvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRenderList)->Unit(benchmark::kMillisecond);

@@ -80,8 +80,9 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
-  // Particles of a particle system on this entity that collide with layers
-  // struck `other` during the last physics step; called once per struck entity.
+  // Particles of a particle system on this entity, with its collision module
+  // on, struck `other` as they moved this frame; called once per struck
+  // entity per frame, right after the particles advance.
   virtual void OnParticleCollision(Entity& /*other*/) {}
 
   // Which callbacks T overrides; a member named like the base one but declared

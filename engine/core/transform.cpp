@@ -6,35 +6,64 @@
 #include "engine/core/entity.h"
 
 namespace eng {
+namespace {
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+// a * b where both keep the bottom row 0 0 0 1, as every pose matrix does:
+// the same sums as the general product without the terms known to be zero.
+Mat4 MultiplyAffine(const Mat4& a, const Mat4& b) {
+  Mat4 out;  // starts as the identity, so its bottom row is already right
+  for (int c = 0; c < 4; ++c) {
+    const float* col = &b.m[c * 4];
+    for (int r = 0; r < 3; ++r) {
+      float sum = a.m[r] * col[0] + a.m[4 + r] * col[1] + a.m[8 + r] * col[2];
+      out.m[c * 4 + r] = c == 3 ? sum + a.m[12 + r] : sum;
+    }
+  }
+  return out;
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}  // namespace
+
+void Transform::UpdateMatrix() const {
+  if (localMatrixStale_) {
+    localMatrix_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    localMatrixStale_ = false;
+  }
+  localToWorld_ = parent_ ? MultiplyAffine(parent_->CachedLocalToWorld(), localMatrix_) : localMatrix_;
+  matrixStale_ = false;
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::UpdateRotationAndScale() const {
+  if (!parent_) {
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  } else {
+    if (parent_->rotationStale_) parent_->UpdateRotationAndScale();
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+    lossyScale_ = Scale(parent_->lossyScale_, localScale_);
+  }
+  rotationStale_ = false;
+}
+
+void Transform::MarkWorldDirty() {
+  if (matrixStale_ && rotationStale_) return;  // so is its whole subtree
+  matrixStale_ = rotationStale_ = true;
+  for (Transform* child : children_) child->MarkWorldDirty();
 }
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  LocalPoseChanged();
 }
 
 void Transform::SetRotation(Quat r) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
-}
-
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  LocalPoseChanged();
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-  Vec3 local = localRotation_ * Scale(localScale_, p) + localPosition_;
-  return parent_ ? parent_->TransformPoint(local) : local;
+  const Mat4& m = CachedLocalToWorld();
+  return m.MultiplyVector(p) + Vec3{m.m[12], m.m[13], m.m[14]};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
@@ -81,12 +110,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkWorldDirty();
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {safeDiv(s.x, ps.x), safeDiv(s.y, ps.y), safeDiv(s.z, ps.z)};
+    LocalPoseChanged();
   }
   Entity& e = entity();
   if (parent_ && e.scene_ != parent_->entity().scene_) e.scene_ = parent_->entity().scene_;

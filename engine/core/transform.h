@@ -2,6 +2,10 @@
 // Transform: position, rotation and scale of an entity relative to its parent,
 // and the ordered list of its children. Every entity has exactly one, created
 // with it; it is the entity's first component.
+//
+// The world pose is cached: a change of this transform or of any parent
+// marks it stale, and the first read afterwards rebuilds it from the parent's
+// cached pose, so reading an unchanged transform costs the same at any depth.
 #include <string_view>
 #include <vector>
 
@@ -22,15 +26,33 @@ class Transform final : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    LocalPoseChanged();
+  }
+  void SetLocalRotation(Quat r) {
+    localRotation_ = r.normalized();
+    LocalPoseChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    LocalPoseChanged();
+  }
   void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const {
+    const Mat4& m = CachedLocalToWorld();
+    return {m.m[12], m.m[13], m.m[14]};
+  }
+  Quat rotation() const {
+    if (rotationStale_) UpdateRotationAndScale();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (rotationStale_) UpdateRotationAndScale();
+    return lossyScale_;
+  }
   void SetPosition(Vec3 p);
   void SetRotation(Quat r);
   void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
@@ -44,7 +66,7 @@ class Transform final : public Component {
   Vec3 up() const { return rotation() * Vec3::up(); }
   void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f, Vec3::up())); }
 
-  Mat4 localToWorldMatrix() const;
+  Mat4 localToWorldMatrix() const { return CachedLocalToWorld(); }
   Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vec3 TransformPoint(Vec3 p) const;
   Vec3 InverseTransformPoint(Vec3 p) const;
@@ -80,11 +102,42 @@ class Transform final : public Component {
  private:
   friend class Entity;
   friend class World;
+
+  const Mat4& CachedLocalToWorld() const {
+    if (matrixStale_) UpdateMatrix();
+    return localToWorld_;
+  }
+  // Rebuild one part of the cached world pose, bringing stale parents up to
+  // date first.
+  void UpdateMatrix() const;
+  void UpdateRotationAndScale() const;
+  // Marks this transform and its subtree stale. Call after every change of
+  // the parent; a change of the local pose calls LocalPoseChanged instead.
+  void MarkWorldDirty();
+  void LocalPoseChanged() {
+    localMatrixStale_ = true;
+    MarkWorldDirty();
+  }
+
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
+  // The world pose as of the last read. The matrix and the rotation with the
+  // scale are rebuilt apart, since drawing reads only the matrix. Where a
+  // part is stale it is stale in the whole subtree too (a transform is only
+  // brought up to date after its parent), so marking stops at a child whose
+  // parts are both stale already. The flags sit by parent_, which every
+  // rebuild reads anyway.
+  mutable bool matrixStale_ = true;
+  mutable bool rotationStale_ = true;
+  mutable bool localMatrixStale_ = true;
   std::vector<Transform*> children_;
+  mutable Mat4 localToWorld_;
+  // The local pose as a matrix, kept while only parents move.
+  mutable Mat4 localMatrix_;
+  mutable Quat worldRotation_;
+  mutable Vec3 lossyScale_{1, 1, 1};
 };
 
 }  // namespace eng

@@ -278,6 +278,7 @@ void World::DestroyNow(Entity& root) {
   CollectSubtree(root, subtree);
   if (Transform* parent = root.transform_->parent_) std::erase(parent->children_, root.transform_);
   root.transform_->parent_ = nullptr;
+  root.transform_->MarkWorldDirty();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     Entity* e = *it;
     for (auto& c : e->components_) {

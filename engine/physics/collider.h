@@ -1,12 +1,18 @@
 #pragma once
 // Colliders: the shapes the physics world knows, sized from their entity's
-// world scale and their own fields. A collider on an entity with a Rigidbody
-// (or below one, without a body of its own) is part of that body; otherwise it
-// is static. A trigger collider reports OnTriggerEnter / OnTriggerExit to the
-// components of both entities instead of pushing anything; notifications are
-// exact: a trigger pair that separates, or whose collider is disabled,
-// deactivated or destroyed, gets its exit once, and nothing is ever called on
-// a destroyed component.
+// world scale and their own fields (changes to either take effect at the
+// next step). A collider on an entity with an enabled Rigidbody (or below
+// one, without a body of its own) is part of that body; otherwise it is
+// static. Two colliders meet only when at least one belongs to a body.
+//
+// A trigger collider never pushes; it reports OnTriggerEnter /
+// OnTriggerExit(other collider) to the components of its entity and of the
+// other collider's entity (and of a body's entity when that is another one).
+// Notifications are exact: a pair that separates, or whose collider is
+// disabled, deactivated or destroyed, gets its exit once, and nothing is ever
+// called on or with a destroyed object. Solid colliders report
+// OnCollisionEnter / OnCollisionExit the same way, to components that
+// override them. physics_contacts.cpp has the details.
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
 
@@ -27,7 +33,7 @@ struct Bounds {
 class Collider : public Component {
  public:
   bool isTrigger = false;
-  Vec3 center{};  // offset of the shape in the entity's local space
+  Vec3 center{};  // offset of the shape in the entity's local space (scaled with it)
 
   // The body this collider belongs to, or null for a static collider.
   Rigidbody* attachedRigidbody() const;

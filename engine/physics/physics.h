@@ -4,9 +4,9 @@
 // content (a layer table the game installs, see physics_layers.h), never from
 // the engine; each World has its own table.
 //
-// Queries see colliders where their transforms were when the current frame
-// or physics step began (and colliders enabled since, where they are now);
-// SyncTransforms makes transforms moved since then count at once.
+// Queries see transforms as they were at the first query of the current
+// frame or physics step (or at the step itself), and every collider enabled
+// since; Physics::SyncTransforms makes later transform changes count at once.
 #include <cstdint>
 #include <initializer_list>
 #include <limits>

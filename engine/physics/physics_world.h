@@ -15,9 +15,9 @@
 //     the overlaps and contacts of that step compared with the step before:
 //     exits of removed colliders first, then enters, then exits (see
 //     physics_contacts.cpp for who hears what);
-//   - queries see the scene as of the start of the current frame or physics
-//     step, plus every collider added since; SyncTransforms pushes later
-//     transform changes at once.
+//   - queries push transform changes at their first call in each frame and
+//     each physics step, and colliders added since at every call;
+//     SyncTransforms pushes later transform changes at once.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,20 @@
 #pragma once
 // Rigidbody: puts its entity under the physics simulation. Dynamic bodies are
 // moved by velocity, forces and gravity; kinematic ones only by MovePosition /
-// MoveRotation, which also carry dynamic bodies along as a sweep (no
-// teleport through walls). The colliders of the entity and of its children
-// without a body of their own form the body's shape. The simulation writes
-// the body's pose back to the transform after every step.
+// MoveRotation (or their transform). The solid colliders of the entity and of
+// its children without a body of their own form the body's shape. The
+// simulation writes the body's pose back to the transform after every step;
+// a transform set by code is a teleport.
+//
+// MovePosition: a kinematic body travels to the position during the next
+// step, pushing dynamic bodies in the way. A dynamic body is swept there
+// against everything that will not give way (static colliders, kinematic
+// bodies), stopping at and sliding along what it meets, so a character
+// walked into a wall stays at the wall; dynamic bodies in the way are pushed
+// by the step. Its velocity is left as it was.
+//
+// Public fields may be changed at any time; the next step applies them.
+// drag and angularDrag slow the body by v /= 1 + drag * dt each step.
 #include <cstdint>
 
 #include "engine/core/component.h"

@@ -67,7 +67,7 @@ bool AnalyticsClient::Initialize(std::string key, const std::filesystem::path& d
   if (!file_) {
     writeFailed_ = true;
     Log::Error("analytics: cannot open '" + path_.string() + "' (" + std::strerror(errno) +
-               "); events are kept in memory only");
+               "); events are not queued");
   }
   if (sessionTracking_) {
     sessionOpen_ = true;
@@ -85,11 +85,20 @@ void AnalyticsClient::Shutdown() {
   initialized_ = false;
 }
 
+void AnalyticsClient::SetCapture(bool on) {
+  capturing_ = on;
+  captured_.clear();
+  capturedCount_ = 0;
+}
+
 void AnalyticsClient::LogEvent(std::string_view name, const Properties& properties) {
-  sent_.push_back({std::string(name), properties});
+  if (capturing_) {
+    if (captured_.size() == kCaptureCapacity) captured_.pop_front();
+    captured_.push_back({std::string(name), properties});
+    ++capturedCount_;
+  }
   if (!initialized_) {
-    Log::Warning("analytics: event \"" + std::string(name) +
-                 "\" sent before Initialize; kept in memory only");
+    Log::Warning("analytics: event \"" + std::string(name) + "\" sent before Initialize; not queued");
     return;
   }
   std::string line = FormatLine(name, properties);
@@ -117,7 +126,7 @@ void AnalyticsClient::Append(const std::string& line) {
   if (!ok && !writeFailed_) {
     writeFailed_ = true;
     Log::Error("analytics: writing to '" + path_.string() + "' failed (" + std::strerror(errno) +
-               "); events are kept in memory");
+               "); events that cannot be written are dropped");
   }
 }
 

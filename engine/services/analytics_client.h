@@ -2,18 +2,21 @@
 // AnalyticsClient: the local stand-in for an analytics service. It owns the
 // append-only queue `DIR/analytics.jsonl` (one JSON object per line:
 // "time" in UTC ISO 8601 with milliseconds, "session", "event", "properties"
-// with keys in the order the sender added them) and an in-memory list of
-// every event sent, for tests.
+// with keys in the order the sender added them). An event is kept in memory
+// only while its line is written; tests that want to look at events without
+// reading the file switch on a capture of the few most recent ones.
 //
 // Promises: with session tracking on it writes "session_start" at Initialize
 // and "session_end" at Shutdown (or destruction) by itself; every line is
 // flushed as it is written; a write failure is logged once and never stops
-// the game; the service key is never logged or written. Nothing throws.
+// the game; the service key is never logged or written; memory does not grow
+// with the number of events sent. Nothing throws.
 //
 // Game-loop thread only.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +40,8 @@ class AnalyticsClient {
   };
 
   static constexpr std::string_view kFileName = "analytics.jsonl";
+  // Events the capture holds at most; older ones drop out.
+  static constexpr size_t kCaptureCapacity = 16;
 
   AnalyticsClient();
   ~AnalyticsClient();
@@ -51,7 +56,7 @@ class AnalyticsClient {
 
   // Opens `dir/analytics.jsonl` for appending (creating `dir`). The key only
   // says which service account to use; it is not kept. False when the file
-  // cannot be opened: events are then kept in memory only.
+  // cannot be opened: events are then not queued.
   bool Initialize(std::string key, const std::filesystem::path& dir);
   // Ends the session and closes the file. Safe to call more than once.
   void Shutdown();
@@ -61,8 +66,13 @@ class AnalyticsClient {
 
   bool initialized() const { return initialized_; }
   const std::string& sessionId() const { return sessionId_; }
-  const std::vector<SentEvent>& sentEvents() const { return sent_; }
-  void ClearSentEvents() { sent_.clear(); }
+
+  // Tests: keeps the last kCaptureCapacity events sent from now on, oldest
+  // first, whether or not they reached the file. Off by default.
+  void SetCapture(bool on);
+  const std::deque<SentEvent>& capturedEvents() const { return captured_; }
+  // Events sent while capturing, including those that have dropped out.
+  size_t capturedCount() const { return capturedCount_; }
 
  private:
   std::string FormatLine(std::string_view name, const Properties& properties) const;
@@ -77,7 +87,9 @@ class AnalyticsClient {
   std::string sessionId_;
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
-  std::vector<SentEvent> sent_;
+  bool capturing_ = false;
+  std::deque<SentEvent> captured_;
+  size_t capturedCount_ = 0;
 };
 
 }  // namespace eng

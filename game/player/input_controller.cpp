@@ -9,6 +9,13 @@ namespace game {
 
 void InputController::Update() {
   eng::Input& input = world().input();
+  // Deliberately the game's touch list, not allTouches(): a finger that went
+  // down on a widget that blocks the pointer (the pause or settings button)
+  // belongs to that widget until it lifts and never reaches the game. Were it
+  // to come through, tapping pause would walk the character, and lifting the
+  // finger would raise "EndTouching" and set off the blast over the pause.
+  // The lobby's screen-wide start control does not block, so its press still
+  // reaches the game as the first touch.
   if (input.touchCount() == 0) {
     if (panning) {
       panning = false;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/platform/screen.h"
+#include "engine/services/analytics_client.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_setup.h"
 
@@ -58,6 +59,8 @@ GameRun::GameRun(std::optional<std::string> prefsJson, std::optional<int> level,
   if (backupJson) std::ofstream(data_.path() / "prefs.json.bak") << *backupJson;
   world_.emplace(seed);
   world_->Service<eng::Screen>().SetSize(kWidth, kHeight);
+  // The last few analytics events, for tests; the file holds them all.
+  world_->Service<eng::AnalyticsClient>().SetCapture(true);
   events_.emplace();
   game::GameSetup setup;
   setup.assetsDir = ZS_ASSETS_DIR;

@@ -1,7 +1,8 @@
 #pragma once
 // A headless run of the real game for tests: a fresh World, the real assets,
-// a scratch data folder, captured bus events and log lines, and a scripted
-// finger. Shared by the game tests and the benchmarks.
+// a scratch data folder, captured bus events, log lines and the latest
+// analytics events, and a scripted finger. Shared by the game tests and the
+// benchmarks.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -3,7 +3,8 @@
 // own palette and pattern so the biomes read apart at a glance.
 //
 //   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
-//                         OUT_DIR/Textures/Spark.png
+//                         OUT_DIR/Textures/Spark.png,
+//                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -117,6 +118,31 @@ bool WriteSpark(const std::filesystem::path& path) {
   return stbi_write_png(path.string().c_str(), kDot, kDot, 4, img.data(), kDot * 4) != 0;
 }
 
+// The on-screen joystick: a ring with a soft rim, and a solid knob. White,
+// so the widgets tint them.
+bool WriteJoystick(const std::filesystem::path& dir) {
+  constexpr int kDisc = 128;
+  std::vector<uint8_t> ring(kDisc * kDisc * 4), knob(kDisc * kDisc * 4);
+  for (int y = 0; y < kDisc; ++y)
+    for (int x = 0; x < kDisc; ++x) {
+      float dx = (x + 0.5f) / kDisc * 2 - 1, dy = (y + 0.5f) / kDisc * 2 - 1;
+      float r = std::sqrt(dx * dx + dy * dy);
+      // The ring: a band 0.84..0.96 of the radius, faint inside.
+      float band = std::fmax(0.0f, 1.0f - std::fabs(r - 0.9f) / 0.06f);
+      float inside = r < 0.9f ? 0.18f : 0.0f;
+      float ringA = std::fmin(1.0f, band + inside);
+      float knobA = std::fmin(1.0f, std::fmax(0.0f, (0.96f - r) / 0.04f));
+      size_t i = (static_cast<size_t>(y) * kDisc + x) * 4;
+      ring[i] = ring[i + 1] = ring[i + 2] = knob[i] = knob[i + 1] = knob[i + 2] = 255;
+      ring[i + 3] = static_cast<uint8_t>(std::lround(ringA * 255));
+      knob[i + 3] = static_cast<uint8_t>(std::lround(knobA * 255));
+    }
+  return stbi_write_png((dir / "JoystickRing.png").string().c_str(), kDisc, kDisc, 4, ring.data(),
+                        kDisc * 4) != 0 &&
+         stbi_write_png((dir / "JoystickKnob.png").string().c_str(), kDisc, kDisc, 4, knob.data(),
+                        kDisc * 4) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +172,12 @@ int main(int argc, char** argv) {
   }
   if (!WriteSpark(std::filesystem::path(argv[1]) / "Textures" / "Spark.png")) {
     std::fprintf(stderr, "zs_texgen: cannot write the spark texture\n");
+    return 1;
+  }
+  const std::filesystem::path ui = std::filesystem::path(argv[1]) / "Textures" / "UI";
+  std::filesystem::create_directories(ui, ec);
+  if (ec || !WriteJoystick(ui)) {
+    std::fprintf(stderr, "zs_texgen: cannot write the joystick textures into %s\n", ui.string().c_str());
     return 1;
   }
   return 0;

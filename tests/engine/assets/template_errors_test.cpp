@@ -130,10 +130,12 @@ TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
       "spawn": "@Parts/Gun", "links": [{"to": "."}]}]})");
   dir.Write("Tank.json", R"({"children": [{"template": "@Parts/Gun",
       "components": [{"type": "Needy", "count": 2}]}]})");
+  dir.Write("BigGun.json", R"({"base": "@Parts/Gun", "components": [{"type": "Needy", "count": 3}]})");
   const std::string bad = dir.Write("BadTank.json", R"({"children": [{"template": "@Parts/Gun",
       "components": [{"type": "Needy", "target": null}]}]})");
   LogCapture log;
   EXPECT_TRUE(res.LoadTemplate("Tank"));
+  EXPECT_TRUE(res.LoadTemplate("BigGun"));
   // Messages about a copy of another template name that template's file too.
   EXPECT_EQ(res.LoadTemplate("BadTank").error,
             bad + " (base " + gun + "): BadTank/Gun: Needy.target: required, may not be none");

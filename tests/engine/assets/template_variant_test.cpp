@@ -87,7 +87,8 @@ TEST_F(VariantTest, OverridesChangeOnlyWhatTheyNameAndBaseReferencesResolveInThe
   EXPECT_EQ(Journal(), (std::vector<std::string>{
                            "Awake Captain(Clone)", "OnEnable Captain(Clone)",
                            "Awake Captain(Clone)/Body", "OnEnable Captain(Clone)/Body",
-                           "Awake Captain(Clone)/Body/Gun/Scope", "OnEnable Captain(Clone)/Body/Gun/Scope",
+                           "Awake Captain(Clone)/Body/Gun/Scope",
+                           "OnEnable Captain(Clone)/Body/Gun/Scope",
                            "Awake Captain(Clone)/Body/Pack", "OnEnable Captain(Clone)/Body/Pack"}));
 
   // The base is untouched, and each template is read once.
@@ -125,7 +126,8 @@ struct BadVariant {
 };
 
 const BadVariant kBadVariants[] = {
-    {"MissingPath", R"({"base": "@Units/Soldier", "overrides": [{"path": "Body/Hat", "scale": [1, 1, 1]}]})",
+    {"MissingPath", R"({"base": "@Units/Soldier",
+        "overrides": [{"path": "Body/Hat", "scale": [1, 1, 1]}]})",
      nullptr, "{V} (base {B}): Captain/Body/Hat: no such entity in the base"},
     {"UnknownField", R"({"base": "@Units/Soldier",
         "overrides": [{"path": "Body", "components": [{"type": "Probe", "cuont": 1}]}]})",
@@ -139,15 +141,19 @@ const BadVariant kBadVariants[] = {
      "{V} (base {B}): Captain: Probe: this entity has one already (\"components\" changes its fields)"},
     {"WhichOfTwo", R"({"base": "@Units/Soldier",
         "overrides": [{"path": "Legs", "components": [{"type": "Receiver"}]}]})",
-     nullptr, "{V} (base {B}): Captain/Legs: Receiver: this entity has 2; an override cannot tell which one to change"},
+     nullptr,
+     "{V} (base {B}): Captain/Legs: Receiver: this entity has 2; an override cannot tell which one "
+     "to change"},
     {"UnresolvedReference", R"({"base": "@Units/Soldier",
         "overrides": [{"path": "Body", "components": [{"type": "Probe", "target": "Nowhere"}]}]})",
      nullptr, "{V} (base {B}): Captain/Body: Probe.target: no entity \"Nowhere\" in this template"},
-    {"UnknownOverrideKey", R"({"base": "@Units/Soldier", "overrides": [{"path": "Body", "colour": 1}]})",
+    {"UnknownOverrideKey", R"({"base": "@Units/Soldier",
+        "overrides": [{"path": "Body", "colour": 1}]})",
      nullptr, "{V} (base {B}): Captain: overrides[0]: unknown key \"colour\""},
     {"MissingBase", R"({"base": "@Units/Nobody"})", nullptr,
      "{V}: Captain: base \"@Units/Nobody\": no template \"Units/Nobody\" in the resource folders"},
-    {"BaseNotAName", R"({"base": 3})", nullptr, "{V}: Captain: \"base\" must be a name \"@Folder/Name\""},
+    {"BaseNotAName", R"({"base": 3})", nullptr,
+     "{V}: Captain: \"base\" must be a name \"@Folder/Name\""},
     {"OwnBase", R"({"base": "@Units/Captain"})", nullptr,
      "{V}: Captain: base \"@Units/Captain\": \"Units/Captain\" leads back to this file "
      "(a circle of bases or nested templates)"},
@@ -181,7 +187,8 @@ TEST_P(BadVariantTest, FailsWithOneErrorNamingBothFilesTheEntityAndTheField) {
   LogCapture log;
   LoadResult<const Template> t = res.LoadTemplate("Units/Captain");
   EXPECT_FALSE(t);
-  EXPECT_EQ(t.error, Expand(Expand(Expand(GetParam().error, "{V}", variant), "{B}", base), "{O}", other));
+  const std::string expected = Expand(Expand(GetParam().error, "{V}", variant), "{B}", base);
+  EXPECT_EQ(t.error, Expand(expected, "{O}", other));
   ASSERT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_EQ(log.lines()[0].text, t.error);
   EXPECT_EQ(Instantiate(TemplateRef("Units/Captain")), nullptr);

@@ -72,14 +72,15 @@ TEST_F(AnalyticsTest, WritesOneLinePerEventWithPropertiesInTheOrderGiven) {
   EXPECT_EQ(session.size(), 16u);
 }
 
-TEST_F(AnalyticsTest, KeepsSentEventsInMemoryAndAppendsAcrossRuns) {
+TEST_F(AnalyticsTest, CapturesSentEventsAndAppendsAcrossRuns) {
   for (int run = 0; run < 2; ++run) {
     AnalyticsClient client;
+    client.SetCapture(true);
     client.Initialize("key", dir);
     client.LogEvent("item_acquired", {{"type", "skin"}, {"type_id", 4}, {"price", 300}});
-    ASSERT_EQ(client.sentEvents().size(), 1u);  // no session events without tracking
+    ASSERT_EQ(client.capturedEvents().size(), 1u);  // no session events without tracking
     Properties want = {{"type", "skin"}, {"type_id", 4}, {"price", 300}};
-    EXPECT_EQ(client.sentEvents()[0], (AnalyticsClient::SentEvent{"item_acquired", want}));
+    EXPECT_EQ(client.capturedEvents()[0], (AnalyticsClient::SentEvent{"item_acquired", want}));
   }
   std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -105,31 +106,55 @@ TEST_F(AnalyticsTest, NeverWritesOrLogsTheKey) {
   for (const std::string& line : Lines()) EXPECT_EQ(line.find("s3cr3t"), std::string::npos);
 }
 
-TEST_F(AnalyticsTest, WriteFailuresAreLoggedOnceAndEventsKept) {
+TEST_F(AnalyticsTest, WriteFailuresAreLoggedOnceAndTheGameGoesOn) {
   fs::create_directories(dir);
   fs::create_symlink("/dev/full", dir / "analytics.jsonl");
   LogCapture log;
   AnalyticsClient client;
+  client.SetCapture(true);
   EXPECT_TRUE(client.Initialize("key", dir));
   for (int i = 0; i < 3; ++i) client.LogEvent("level_start", {{"level_id", i}});
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-  EXPECT_EQ(client.sentEvents().size(), 3u);
+  EXPECT_EQ(client.capturedCount(), 3u);
 
-  // A folder that cannot exist: nothing is written, nothing is lost in memory.
+  // A folder that cannot exist: nothing is written; one error says so.
   AnalyticsClient blocked;
   EXPECT_FALSE(blocked.Initialize("key", dir / "analytics.jsonl" / "sub"));
   blocked.LogEvent("start_app");
-  EXPECT_EQ(blocked.sentEvents().size(), 1u);
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
-TEST_F(AnalyticsTest, EventsBeforeInitializeStayInMemory) {
+TEST_F(AnalyticsTest, EventsBeforeInitializeAreNotQueued) {
   LogCapture log;
   AnalyticsClient client;
   client.LogEvent("start_app");
-  EXPECT_EQ(client.sentEvents().size(), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "before Initialize"));
   EXPECT_FALSE(fs::exists(dir));
+}
+
+// The file is the queue: every event reaches it, while the capture keeps
+// only the latest few, however many are sent.
+TEST_F(AnalyticsTest, ManyEventsReachTheFileWhileTheCaptureStaysBounded) {
+  constexpr int kEvents = 5000;
+  {
+    AnalyticsClient client;
+    client.SetCapture(true);
+    ASSERT_TRUE(client.Initialize("key", dir));
+    for (int i = 0; i < kEvents; ++i) {
+      client.LogEvent("level_finish", {{"level_id", i}, {"result", "success"}});
+      ASSERT_LE(client.capturedEvents().size(), AnalyticsClient::kCaptureCapacity);
+    }
+    EXPECT_EQ(client.capturedCount(), static_cast<size_t>(kEvents));
+    ASSERT_EQ(client.capturedEvents().size(), AnalyticsClient::kCaptureCapacity);
+    const Properties last = {{"level_id", kEvents - 1}, {"result", "success"}};
+    EXPECT_EQ(client.capturedEvents().back(), (AnalyticsClient::SentEvent{"level_finish", last}));
+    const Properties oldest = {{"level_id", kEvents - static_cast<int>(AnalyticsClient::kCaptureCapacity)},
+                               {"result", "success"}};
+    EXPECT_EQ(client.capturedEvents().front().properties, oldest);
+  }
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kEvents));
+  EXPECT_NE(lines.back().find("\"level_id\":4999,"), std::string::npos) << lines.back();
 }
 
 }  // namespace

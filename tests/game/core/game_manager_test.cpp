@@ -17,9 +17,13 @@ namespace {
 
 using testing_support::GameRun;
 
+// The game's own analytics events so far (the capture must still hold them all).
 std::vector<std::string> GameEvents(eng::World& world) {
+  const auto& analytics = world.Service<eng::AnalyticsClient>();
+  if (analytics.capturedCount() > analytics.capturedEvents().size())
+    ADD_FAILURE() << "more analytics events than the capture holds; read the file instead";
   std::vector<std::string> names;
-  for (const auto& e : world.Service<eng::AnalyticsClient>().sentEvents())
+  for (const auto& e : analytics.capturedEvents())
     if (e.name != "session_start" && e.name != "session_end") names.push_back(e.name);
   return names;
 }
@@ -51,7 +55,7 @@ TEST(GameManagerFlow, TheFirstTouchStartsOneStage) {
   bus.InvokeEvent("InitTouch");
   EXPECT_EQ(run.events().Count("InitStage"), 1);
   EXPECT_TRUE(GameManager::instance->inStage);
-  const auto& sent = run.world().Service<eng::AnalyticsClient>().sentEvents();
+  const auto& sent = run.world().Service<eng::AnalyticsClient>().capturedEvents();
   ASSERT_EQ(GameEvents(run.world()), (std::vector<std::string>{"start_app", "level_start"}));
   const auto& props = sent.back().name == "level_start" ? sent.back().properties
                                                         : sent[sent.size() - 2].properties;

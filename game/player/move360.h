@@ -1,0 +1,67 @@
+#pragma once
+// Move360: walks the character's body in any direction on the ground from
+// the pan offset of the touch input (one unit of steering per 100 pixels of
+// drag, full speed at about 67 pixels, nothing within about 17), and turns
+// it smoothly towards where it walks unless the player has taken over its
+// facing to aim. The body is a physics body moved by explicit position
+// steps, at most one per rendered frame, so walls stop it.
+#include <string>
+
+#include "engine/assets/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+class Animator;
+class Rigidbody;
+}
+
+namespace game {
+
+class Move360 : public eng::Component {
+  ENG_COMPONENT(Move360)
+
+ public:
+  static constexpr float kPixelsPerUnit = 100;  // drag pixels per unit of steering
+  static constexpr float kDeflectionGain = 1.5f;  // full deflection at 1 / 1.5 units
+  static constexpr float kDeadZone = 0.25f;       // deflection that still stands
+  static constexpr float kSpeedFactor = 0.75f;
+  static constexpr float kSlowestWalk = 0.75f;    // "InputY" while walking is at least this
+
+  eng::Ref<eng::Transform> playerRotation;  // the body that turns
+  float speed = 1;          // units per second at full deflection, before the 0.75 factor
+  float rotationSpeed = 1;  // turning blend rate, per second
+  bool move = false;        // a stage is running
+  bool moving = false;      // a finger is down
+  bool canRotate = true;    // written every frame by the player
+  eng::Ref<eng::Rigidbody> rb;  // the body that moves
+  eng::Ref<eng::Animator> animator;  // receives "InputY"
+  bool canMove = true;
+  eng::Vec3 velocity;       // units per second, from the last pan offset
+  bool hasMove = false;     // a rendered frame has passed since the last move
+  eng::Vec3 rotation;       // world point the body is turned to look at
+
+  // The facing is kept until a pan says where to go, rather than turning to
+  // wherever the last drag pointed (or the world origin, on the first touch).
+  void Go();
+  void Panning(const std::string& v);
+  void StopPanning(const std::string& v);
+  void Stop();
+  void StageInit() { move = true; }
+  void StageEnd() { move = false; }
+  void ResetPosition(eng::Vec3 pos);
+
+  void Start() override;
+  void Update() override { hasMove = true; }
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  static void Reflect(eng::Fields<Move360>& f);
+
+ private:
+  void SetInputY(float value);
+};
+
+}  // namespace game
