@@ -130,6 +130,25 @@ TEST_F(BodyTest, FrozenRotationAxesStayPut) {
   }
 }
 
+TEST_F(BodyTest, ABodyAsleepOnWhatGoesAwayFalls) {
+  // Two balls asleep on two platforms; one platform is switched off, the
+  // other moved away by code.
+  Ground();
+  Entity& a = Make("PlatformA", {0, 2, 0});
+  BoxCollider& boxA = Box(a, {2, 0.2f, 2});
+  Entity& b = Make("PlatformB", {4, 2, 0});
+  Box(b, {2, 0.2f, 2});
+  Entity& ballA = Ball("BallA", {0, 2.6f, 0});
+  Entity& ballB = Ball("BallB", {4, 2.6f, 0});
+  Steps(250);  // long enough to fall asleep
+  ASSERT_NEAR(ballA.transform().position().y, 2.6f, 0.02f);
+  boxA.SetEnabled(false);
+  b.transform().SetPosition({4, -5, 0});
+  Steps(100);
+  EXPECT_NEAR(ballA.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(ballB.transform().position().y, 0.5f, 0.02f);
+}
+
 TEST_F(BodyTest, TheSameSceneTwiceGivesTheSamePoses) {
   auto run = [this](std::vector<Vec3>& positions, std::vector<Quat>& rotations) {
     Restart(3);
