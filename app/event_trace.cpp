@@ -1,7 +1,10 @@
 #include "app/event_trace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/number_format.h"
 #include "game/core/event_manager.h"
@@ -9,12 +12,20 @@
 namespace app {
 
 bool EventTrace::Open(const std::string& path, std::string& error) {
+  path_ = path;
   out_.open(path, std::ios::trunc);
   if (!out_) {
-    error = "cannot write the event trace " + path;
+    error = "cannot write the event trace " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
   return true;
+}
+
+void EventTrace::CheckWritten() {
+  if (failed_ || out_) return;
+  failed_ = true;
+  eng::Log::Error("writing the event trace " + path_ + " failed (" + std::strerror(errno) +
+                  "); the trace stops there");
 }
 
 void EventTrace::Attach(eng::World& world) {
@@ -25,7 +36,10 @@ void EventTrace::Attach(eng::World& world) {
 void EventTrace::Detach() {
   if (world_) game::EventManager::instance().SetTracer(nullptr, nullptr);
   world_ = nullptr;
-  out_.flush();
+  if (out_.is_open()) {
+    out_.close();
+    CheckWritten();
+  }
 }
 
 void EventTrace::OnEvent(void* self, const std::string& name, const std::string* payload) {
@@ -39,6 +53,7 @@ void EventTrace::OnEvent(void* self, const std::string& name, const std::string*
                      (payload ? nlohmann::json(*payload).dump() : std::string("null")) + "}\n";
   trace->out_ << line;
   trace->out_.flush();  // a run that dies still leaves its trace
+  trace->CheckWritten();
 }
 
 }  // namespace app

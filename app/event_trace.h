@@ -15,12 +15,18 @@ class EventTrace {
   bool Open(const std::string& path, std::string& error);
   // Starts tracing the bus of the current World.
   void Attach(eng::World& world);
+  // Stops tracing and closes the file.
   void Detach();
+  // A write failed (said once, in an error line); the trace stopped there.
+  bool failed() const { return failed_; }
 
  private:
   static void OnEvent(void* self, const std::string& name, const std::string* payload);
+  void CheckWritten();
   std::ofstream out_;
+  std::string path_;
   eng::World* world_ = nullptr;
+  bool failed_ = false;
 };
 
 }  // namespace app

@@ -32,7 +32,11 @@ void AfterFrame(RunContext& ctx) {
   const auto& o = ctx.options;
   if (o.dumpFrame && ctx.world.time().frameCount == *o.dumpFrame) {
     std::string error;
-    if (!DumpWorld(ctx.world, o.dumpFile, error)) eng::Log::Error(error);
+    ctx.dumped = true;
+    if (!DumpWorld(ctx.world, o.dumpFile, error)) {
+      eng::Log::Error(error);
+      ctx.dumpFailed = true;
+    }
   }
 }
 

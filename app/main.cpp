@@ -20,6 +20,23 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// Every file the run was asked to write has been written. Each failure said
+// so in an error line when it happened, except a --dump-world frame that the
+// run never reached, which is said here.
+bool OutputsWritten(const app::RunContext& ctx, const app::EventTrace& trace) {
+  const app::Options& o = ctx.options;
+  bool ok = !ctx.dumpFailed && !trace.failed() && !ctx.world.input().recordingFailed();
+  if (o.dumpFrame && !ctx.dumped) {
+    eng::Log::Error("--dump-world " + std::to_string(*o.dumpFrame) + ":" + o.dumpFile +
+                    ": the run ended at frame " + std::to_string(ctx.world.time().frameCount) +
+                    ", before that frame; nothing was written");
+    ok = false;
+  }
+  if (const auto* store = ctx.world.FindService<eng::PreferenceStore>(); store && !store->lastFlushOk())
+    ok = false;
+  return ok;
+}
+
 std::filesystem::path AssetsDir(const app::Options& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
   if (const char* env = std::getenv("ZS_ASSETS"); env && *env) return env;
@@ -74,6 +91,10 @@ int main(int argc, char** argv) {
   setup.dataDir = o.dataDir.empty() ? eng::PreferenceStore::DefaultDataDir()
                                     : std::filesystem::path(o.dataDir);
   setup.level = o.level;
+  // A run that picks its level is a trial: against the player's own data
+  // folder it must not overwrite the real progress, so it reads the save and
+  // writes nothing. Pointed at a folder of its own, it saves as usual.
+  setup.writeSave = !(o.level && o.dataDir.empty());
 
   int status = 0;
   if (!o.viewMap.empty()) {
@@ -95,5 +116,6 @@ int main(int argc, char** argv) {
     if (status == 0) status = frontEnd->Finish(ctx);
   }
   trace.Detach();
+  if (status == 0 && !OutputsWritten(ctx, trace)) status = 1;
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <utility>
 #include <string_view>
 
 namespace app {
@@ -21,6 +23,12 @@ bool Whole(std::string_view flag, std::string_view text, int min, int& out, std:
   return false;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);  // false (with ec) when either is missing
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -33,12 +41,13 @@ const char* UsageText() {
          "  --run-in-background     keep running while the window is unfocused\n"
          "  --data-dir DIR          where the save and analytics live\n"
          "  --assets DIR            the content folder (default: the built-in one)\n"
-         "  --level N               play level N (N >= 1)\n"
+         "  --level N               play level N (N >= 1); without --data-dir the save\n"
+         "                          is read but not written\n"
          "  --language NAME         the language of the texts\n"
          "  --trace-events FILE     write every bus event as a JSON line\n"
          "  --record-input FILE     write the finger of every frame as JSON lines\n"
          "  --replay-input FILE     play a recorded finger back\n"
-         "  --dump-world FRAME:FILE write the active entities at that frame as JSON\n"
+         "  --dump-world FRAME:FILE write the active entities at that frame (>= 1) as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
          "  --debug-draw            draw colliders (triggers in yellow) and debug lines\n"
          "  --view-map NAME         look round a map (e.g. InitialMaps/Map1) or any template\n"
@@ -99,9 +108,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(v)) return std::nullopt;
       size_t colon = v.find(':');
       int frame = 0;
+      // Frames are counted from 1: the first frame of a run is frame 1.
       if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), frame) ||
-          frame < 0 || colon + 1 >= v.size()) {
-        error = "--dump-world takes FRAME:FILE, not \"" + std::string(v) + "\"";
+          frame < 1 || colon + 1 >= v.size()) {
+        error = "--dump-world takes FRAME:FILE with FRAME >= 1, not \"" + std::string(v) + "\"";
         return std::nullopt;
       }
       o.dumpFrame = frame;
@@ -142,9 +152,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return std::nullopt;
     }
   }
-  if (!o.recordInput.empty() && !o.replayInput.empty() && o.recordInput == o.replayInput) {
-    error = "--record-input and --replay-input name the same file";
-    return std::nullopt;
+  // A file the run writes must not be the replay it reads: opening it would
+  // truncate the replay. Compared as files, so another spelling of the path,
+  // a symbolic link or a hard link is caught too.
+  if (!o.replayInput.empty()) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--record-input", &o.recordInput},
+        {"--trace-events", &o.traceEvents},
+        {"--dump-world", &o.dumpFile},
+        {"--screenshot", &o.screenshot}};
+    for (const auto& [name, path] : outputs) {
+      if (path->empty() || !SameFile(*path, o.replayInput)) continue;
+      error = std::string(name) + " " + *path + " is the file of --replay-input " +
+              o.replayInput + "; writing it would destroy the replay";
+      return std::nullopt;
+    }
   }
   return o;
 }

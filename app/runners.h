@@ -20,6 +20,8 @@ struct RunContext {
   eng::World& world;
   const Options& options;
   volatile std::sig_atomic_t* stop;
+  bool dumped = false;      // the --dump-world frame came
+  bool dumpFailed = false;  // and its file could not be written (said in an error line)
 };
 
 class FrontEnd {

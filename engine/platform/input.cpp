@@ -1,11 +1,14 @@
 #include "engine/platform/input.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/math/number_format.h"
 
 namespace eng {
@@ -50,30 +53,58 @@ void Input::ResetFrameAxes() {
 }
 
 bool Input::StartRecording(const std::string& path, std::string* error) {
+  recordPath_ = path;
+  recordFailed_ = false;
   record_.open(path, std::ios::trunc);
   if (!record_) {
-    if (error) *error = "cannot write input recording " + path;
+    if (error) *error = "cannot write input recording " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
   return true;
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its break, at most `limit` bytes: a file without line
+// breaks (a device, a binary) must not grow one line until memory runs out.
+LineRead ReadLine(std::istream& in, std::string& line, size_t limit) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == limit) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 bool Input::StartReplay(const std::string& path, std::string* error) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read input replay " + path;
     return false;
   }
+  return StartReplay(in, path, error);
+}
+
+bool Input::StartReplay(std::istream& in, const std::string& path, std::string* error) {
   std::string line;
   int lineNo = 0;
   std::map<int, std::vector<RawTouch>> frames;
-  while (std::getline(in, line)) {
+  for (LineRead read; (read = ReadLine(in, line, kMaxReplayLineBytes)) != LineRead::End;) {
     ++lineNo;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     auto fail = [&](const std::string& what) {
       if (error) *error = path + ":" + std::to_string(lineNo) + ": " + what;
       return false;
     };
+    if (read == LineRead::TooLong)
+      return fail("line longer than " + std::to_string(kMaxReplayLineBytes) + " bytes");
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     if (!j.contains("frame") || !j["frame"].is_number_integer()) return fail("missing \"frame\"");
@@ -119,6 +150,12 @@ void Input::BeginFrame(int frame) {
     line += "]}\n";
     record_ << line;
     record_.flush();
+    if (!record_) {
+      Log::Error("writing the input recording " + recordPath_ + " failed (" + std::strerror(errno) +
+                 "); the recording stops there");
+      recordFailed_ = true;
+      record_.close();
+    }
   }
 
   // Touch phases from the previous frame's touches.

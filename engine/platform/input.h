@@ -71,9 +71,19 @@ class Input {
   // Recording writes one JSON line per frame in which a finger is down:
   // {"frame":300,"touches":[{"x":270,"y":480}]}. Replay reads such a file and,
   // from then on, replaces the backend's touches with the file's.
+  // Lines of a replay file are at most this long (a recorded frame of ten
+  // fingers takes about 300 bytes); a longer one refuses the file.
+  static constexpr size_t kMaxReplayLineBytes = 64 * 1024;
   bool StartRecording(const std::string& path, std::string* error);
+  // On a bad file `error` names it, the line and what is wrong; a replay
+  // already running goes on unchanged.
   bool StartReplay(const std::string& path, std::string* error);
+  // The same from a stream; `name` stands for the file in errors.
+  bool StartReplay(std::istream& in, const std::string& name, std::string* error);
   bool replaying() const { return replaying_; }
+  // A write to the recording failed (said once, in an error line); the
+  // recording stopped there.
+  bool recordingFailed() const { return recordFailed_; }
 
   // --- Frame -------------------------------------------------------------
   void BeginFrame(int frame);
@@ -97,6 +107,8 @@ class Input {
   std::map<int, bool> keysRaw_, keysNow_, keysPrev_;
 
   std::ofstream record_;
+  std::string recordPath_;
+  bool recordFailed_ = false;
   bool replaying_ = false;
   std::map<int, std::vector<RawTouch>> replay_;
 };

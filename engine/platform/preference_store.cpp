@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -36,9 +38,11 @@ std::string UtcStamp(std::chrono::system_clock::time_point t) {
   return text;
 }
 
-// Parses the file content; on failure `problem` says what was wrong.
+// Parses the file content; on failure `problem` says what was wrong. Values of
+// the wrong kind are left out one by one: `problem` then names their keys and
+// `dropped` is set.
 bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& entries,
-                  std::string& problem) {
+                  std::string& problem, bool& dropped) {
   nlohmann::ordered_json doc;
   try {
     doc = nlohmann::ordered_json::parse(text);
@@ -65,12 +69,25 @@ bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& 
     } else if (fitsInt) {
       entries.push_back({key, static_cast<int>(value.get<int64_t>())});
     } else {
-      problem = "has a value of the wrong kind under \"" + key + "\" (" + value.type_name() +
-                ", not an integer or a text)";
-      return false;
+      problem += (dropped ? ", \"" : "has a value of the wrong kind under \"") + key + "\" (" +
+                 value.type_name() + ", not an integer or a text)";
+      dropped = true;
     }
   }
   return true;
+}
+
+// The names mkstemp makes from "<file>.tmp-XXXXXX" for the two files a flush
+// writes (prefs.json and its backup).
+bool IsTempName(std::string_view name) {
+  const std::string main = std::string(PreferenceStore::kFileName) + ".tmp-";
+  const std::string backup = std::string(PreferenceStore::kFileName) + ".bak.tmp-";
+  for (std::string_view file : {std::string_view(main), std::string_view(backup)}) {
+    if (name.size() != file.size() + 6 || name.substr(0, file.size()) != file) continue;
+    return std::all_of(name.end() - 6, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  }
+  return false;
 }
 
 }  // namespace
@@ -108,11 +125,18 @@ bool PreferenceStore::Open(const fs::path& dir) {
   dir_ = dir;
   opened_ = true;
   mainSuspect_ = false;
+  mainSetAside_ = backupSetAside_ = false;
+  lastFlushOk_ = true;
   source_ = LoadSource::None;
   entries_.clear();
+  fromBackup_.clear();
 
   std::error_code ec;
-  fs::create_directories(dir_, ec);
+  if (readOnly_ && !fs::exists(dir_, ec) && !ec) {
+    folderUsable_ = false;  // nothing saved yet, and this run saves nothing
+    return true;
+  }
+  if (!readOnly_) fs::create_directories(dir_, ec);
   folderUsable_ = !ec && fs::is_directory(dir_, ec);
   if (!folderUsable_) {
     Log::Error("prefs: cannot use the folder " + Quoted(dir_) + " (" +
@@ -120,20 +144,37 @@ bool PreferenceStore::Open(const fs::path& dir) {
     return false;
   }
 
+  bool writable = true;
+  if (!readOnly_) {
+    RemoveStaleTemps();
+    std::string why;
+    if (!ProbeWritable(why)) {
+      Log::Error("prefs: the folder " + Quoted(dir_) + " cannot take the save (" + why +
+                 "); preferences are kept in memory only");
+      writable = false;
+    }
+  }
+
   Loaded main = LoadFile(MainPath());
   if (main.state == FileState::Good) {
     entries_ = std::move(main.entries);
     source_ = LoadSource::Main;
-    return true;
+    if (main.droppedKeys) {
+      std::string line = "prefs: " + Quoted(MainPath()) + " " + main.problem +
+                         "; those keys take their defaults, the other values are used";
+      SetAside(LoadSource::Main, line);
+      Log::Error(line);
+    }
+    return writable;
   }
   if (main.state == FileState::Missing) {
     // A main file only goes missing after it was quarantined and nothing was
     // saved since; the backup then still holds the last good values.
-    if (LoadFile(BackupPath()).state == FileState::Missing) return true;
+    if (LoadFile(BackupPath()).state == FileState::Missing) return writable;
     std::string line = "prefs: " + Quoted(MainPath()) + " is missing";
     FallBackToBackup(line);
     Log::Write(source_ == LoadSource::Backup ? LogLevel::Warning : LogLevel::Error, line);
-    return true;
+    return writable;
   }
 
   std::string line = "prefs: " + Quoted(MainPath()) + " " + main.problem;
@@ -147,33 +188,91 @@ bool PreferenceStore::Open(const fs::path& dir) {
   }
   FallBackToBackup(line);
   Log::Error(line);
-  return true;
+  return writable;
 }
 
-void PreferenceStore::QuarantineCurrent(std::string_view reason) {
-  std::string line = "prefs: ";
-  fs::path from = source_ == LoadSource::Main     ? MainPath()
-                  : source_ == LoadSource::Backup ? BackupPath()
-                                                  : fs::path();
-  line += from.empty() ? std::string(reason) : Quoted(from) + ": " + std::string(reason);
-  if (!from.empty() && folderUsable_) {
-    std::string error;
-    fs::path bad = Quarantine(from, error);
-    if (bad.empty()) {
-      if (source_ == LoadSource::Main) mainSuspect_ = true;
-      line += "; it could not be set aside (" + error + ")";
-    } else {
-      line += "; kept as " + Quoted(bad.filename());
+void PreferenceStore::RemoveStaleTemps() const {
+  // Names first, removals after: the folder is not changed while it is read.
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (!IsTempName(it->path().filename().string()) ||
+        it->symlink_status(fileEc).type() != fs::file_type::regular)
+      continue;
+    // A younger one may belong to a save that is still being written.
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    if (!fileEc && now - written >= kStaleTempAge) stale.push_back(it->path());
+  }
+  for (const fs::path& p : stale) {
+    if (fs::remove(p, ec))
+      Log::Info("prefs: removed " + Quoted(p.filename()) + ", left by a save that did not finish");
+  }
+}
+
+bool PreferenceStore::ProbeWritable(std::string& error) const {
+  std::string temp = (dir_ / (std::string(kFileName) + ".tmp-XXXXXX")).string();
+  int fd = Failing(FlushStep::CreateTemp, true) ? -1 : ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = "creating a file there failed: " + Errno();
+    return false;
+  }
+  constexpr std::string_view kProbe = "{}\n";
+  bool ok = !Failing(FlushStep::Write, true) &&
+            ::write(fd, kProbe.data(), kProbe.size()) == static_cast<ssize_t>(kProbe.size()) &&
+            ::fsync(fd) == 0;
+  if (!ok) error = "writing a file there failed: " + Errno();
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return ok;
+}
+
+fs::path PreferenceStore::PathOf(LoadSource source) const {
+  return source == LoadSource::Main     ? MainPath()
+         : source == LoadSource::Backup ? BackupPath()
+                                        : fs::path();
+}
+
+void PreferenceStore::SetAside(LoadSource source, std::string& line) {
+  bool& done = source == LoadSource::Main ? mainSetAside_ : backupSetAside_;
+  if (source == LoadSource::None || done) return;
+  std::string error;
+  fs::path bad = Quarantine(PathOf(source), error);
+  if (bad.empty()) {
+    if (source == LoadSource::Main) mainSuspect_ = true;
+    line += "; it could not be set aside (" + error + ")";
+    return;
+  }
+  done = true;
+  line += "; kept as " + Quoted(bad.filename());
+}
+
+bool PreferenceStore::FallBackKey(std::string_view key, std::string_view reason) {
+  const bool tookBackup = std::find(fromBackup_.begin(), fromBackup_.end(), key) != fromBackup_.end();
+  const LoadSource origin = tookBackup ? LoadSource::Backup : source_;
+  const fs::path from = PathOf(origin);
+  std::string line = "prefs: " + (from.empty() ? std::string() : Quoted(from) + ": ") +
+                     std::string(reason);
+  SetAside(origin, line);
+  if (origin == LoadSource::Main) {
+    Loaded backup = LoadFile(BackupPath());
+    for (Entry& e : backup.entries) {
+      if (e.key != key) continue;
+      if (Value* v = Find(key))
+        *v = std::move(e.value);
+      else
+        entries_.push_back({std::string(key), std::move(e.value)});
+      fromBackup_.emplace_back(key);
+      line += "; using its value in " + Quoted(BackupPath().filename());
+      Log::Error(line);
+      return true;
     }
   }
-  entries_.clear();
-  if (source_ == LoadSource::Main && folderUsable_) {
-    FallBackToBackup(line);
-  } else {
-    source_ = LoadSource::None;
-    line += "; starting with empty preferences";
-  }
+  DeleteKey(key);
+  line += "; it takes its default";
   Log::Error(line);
+  return false;
 }
 
 void PreferenceStore::FallBackToBackup(std::string& line) {
@@ -184,6 +283,10 @@ void PreferenceStore::FallBackToBackup(std::string& line) {
     entries_ = std::move(backup.entries);
     source_ = LoadSource::Backup;
     line += "; using " + Quoted(BackupPath().filename());
+    if (backup.droppedKeys) {
+      line += ", which " + backup.problem + " (those keys take their defaults)";
+      SetAside(LoadSource::Backup, line);
+    }
     return;
   }
   if (backup.state == FileState::Bad) {
@@ -224,11 +327,15 @@ PreferenceStore::Loaded PreferenceStore::LoadFile(const fs::path& path) const {
     return out;
   }
   out.bytes = std::move(text).str();
-  if (ParseEntries(out.bytes, out.entries, out.problem)) out.state = FileState::Good;
+  if (ParseEntries(out.bytes, out.entries, out.problem, out.droppedKeys)) out.state = FileState::Good;
   return out;
 }
 
 fs::path PreferenceStore::Quarantine(const fs::path& path, std::string& error) const {
+  if (readOnly_) {
+    error = "this run does not change the save folder";
+    return {};
+  }
   std::string base = path.filename().string() + ".bad-" + UtcStamp(clock_());
   fs::path target = path.parent_path() / base;
   std::error_code ec;
@@ -304,7 +411,7 @@ bool PreferenceStore::WriteAtomically(const fs::path& target, std::string_view b
 bool PreferenceStore::BackupMainFile() {
   Loaded main = LoadFile(MainPath());
   if (main.state == FileState::Missing) return true;
-  if (main.state == FileState::Bad) {
+  if (!main.clean()) {
     // Changed behind our back since it was loaded: keep it rather than
     // replace it.
     std::string error;
@@ -319,7 +426,7 @@ bool PreferenceStore::BackupMainFile() {
     return true;
   }
   Loaded backup = LoadFile(BackupPath());
-  if (backup.state == FileState::Bad) {
+  if (backup.state != FileState::Missing && !backup.clean()) {
     std::string error;
     fs::path bad = Quarantine(BackupPath(), error);
     Log::Error("prefs: " + Quoted(BackupPath()) + " " + backup.problem +
@@ -336,10 +443,16 @@ bool PreferenceStore::BackupMainFile() {
 }
 
 bool PreferenceStore::Flush() {
+  lastFlushOk_ = FlushNow();
+  return lastFlushOk_;
+}
+
+bool PreferenceStore::FlushNow() {
   if (!opened_) {
     Log::Error("prefs: flush before the store was opened; nothing saved");
     return false;
   }
+  if (readOnly_) return true;
   if (!folderUsable_) {
     Log::Error("prefs: no usable folder " + Quoted(dir_) + "; preferences not saved");
     return false;
@@ -355,7 +468,10 @@ bool PreferenceStore::Flush() {
   }
   if (!BackupMainFile()) return false;
   if (!WriteAtomically(MainPath(), Serialize(), true)) return false;
+  // Every value in memory now comes from the new main file.
   source_ = LoadSource::Main;
+  mainSetAside_ = backupSetAside_ = false;
+  fromBackup_.clear();
   return true;
 }
 
@@ -402,7 +518,12 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return std::string(def);
 }
 
+void PreferenceStore::ForgetOrigin(std::string_view key) {
+  std::erase_if(fromBackup_, [&](const std::string& k) { return k == key; });
+}
+
 void PreferenceStore::SetInt(std::string_view key, int value) {
+  ForgetOrigin(key);
   if (Value* v = Find(key))
     *v = value;
   else
@@ -410,6 +531,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  ForgetOrigin(key);
   if (Value* v = Find(key))
     *v = std::string(value);
   else
@@ -417,9 +539,13 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+  ForgetOrigin(key);
   std::erase_if(entries_, [&](const Entry& e) { return e.key == key; });
 }
 
-void PreferenceStore::DeleteAll() { entries_.clear(); }
+void PreferenceStore::DeleteAll() {
+  fromBackup_.clear();
+  entries_.clear();
+}
 
 }  // namespace eng

@@ -7,11 +7,16 @@
 // Promises:
 // - A flush replaces prefs.json atomically (temporary file in the same folder,
 //   flushed to disk, renamed over, folder flushed), checking every step; on a
-//   failure the old file stays and one error line is logged.
+//   failure the old file stays and one error line is logged. Temporary files
+//   left by a save that was killed are removed when the folder is opened.
 // - Bad data is never overwritten in place and never read as something else:
-//   a file that is not a JSON object of integers and texts is renamed to
-//   `<name>.bad-<time>` (never over an existing one), one error line says what
-//   was wrong, and the store goes on from the backup or empty.
+//   a file with anything bad in it is renamed to `<name>.bad-<time>` (never
+//   over an existing one) and one error line says what was wrong. A file that
+//   is not a JSON object sends the store to the backup (or empty); in a JSON
+//   object each key is read on its own, so a value of the wrong kind is
+//   dropped alone and every other value is kept.
+// - A folder that cannot take the save is said when it is opened, not only
+//   when the first save fails.
 // - Nothing throws; without a usable folder the store still works in memory.
 //
 // Game-loop thread only.
@@ -45,15 +50,31 @@ class PreferenceStore {
   static std::filesystem::path DataDirFrom(const char* xdgDataHome, const char* home,
                                            std::string_view appFolder = kAppFolder);
 
-  // Creates `dir` if needed and loads `dir/prefs.json` (falling back as above).
-  // False when the folder cannot be used; the store then lives in memory only.
+  // Temporary files of a flush are named `<file>.tmp-XXXXXX` (six letters or
+  // digits). Ones older than this are left by a save that was killed.
+  static constexpr std::chrono::seconds kStaleTempAge{60};
+
+  // Creates `dir` if needed, removes stale temporary files and loads
+  // `dir/prefs.json` (falling back as above). False (and logged) when the
+  // folder cannot be used, the store then living in memory only, or when it
+  // cannot take a file, so that saves will fail.
   bool Open(const std::filesystem::path& dir);
   // Writes every value to disk. False (and logged) when anything failed.
   bool Flush();
-  // For data that is well-formed JSON but wrong for its user (the caller says
-  // why): the file the values came from is quarantined, and the store reloads
-  // from the backup if that came from the main file, else empties itself.
-  void QuarantineCurrent(std::string_view reason);
+  // False when the last flush failed; true before any.
+  bool lastFlushOk() const { return lastFlushOk_; }
+  // A store that reads its folder but never changes anything in it: flushes
+  // write nothing, bad files are not moved aside, nothing is removed. Set it
+  // before Open.
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool readOnly() const { return readOnly_; }
+
+  // For a value that is well-formed but wrong for its user (the caller says
+  // why): the file it came from is kept aside, and the key takes the backup's
+  // value when it came from the main file and the backup has one; otherwise
+  // it is removed. Every other key keeps its value. True when the backup's
+  // value took its place (which the caller checks in turn).
+  bool FallBackKey(std::string_view key, std::string_view reason);
 
   bool HasKey(std::string_view key) const;
   // The default when the key is missing or holds the other kind (logged).
@@ -77,17 +98,30 @@ class PreferenceStore {
     std::string key;
     Value value;
   };
+  // Every value in memory, in the order they are saved.
+  const std::vector<Entry>& entries() const { return entries_; }
 
  private:
   enum class FileState { Missing, Good, Bad };
   struct Loaded {
     FileState state = FileState::Missing;
     std::vector<Entry> entries;
-    std::string problem;  // why a Bad file is bad
-    std::string bytes;    // the file as read
+    // Why a Bad file is bad, or which keys of a Good one were dropped.
+    std::string problem;
+    bool droppedKeys = false;  // a Good file had values of the wrong kind
+    std::string bytes;         // the file as read
+    bool clean() const { return state == FileState::Good && !droppedKeys; }
   };
 
   Loaded LoadFile(const std::filesystem::path& path) const;
+  // Removes `<file>.tmp-XXXXXX` files older than kStaleTempAge.
+  void RemoveStaleTemps() const;
+  // Creates, writes and removes a temporary file; false with `error` set.
+  bool ProbeWritable(std::string& error) const;
+  // Sets the file of `source` aside unless that was done already, and says
+  // so at the end of `line`.
+  void SetAside(LoadSource source, std::string& line);
+  std::filesystem::path PathOf(LoadSource source) const;
   // Renames a bad file aside; returns the new name, or an empty path with
   // `error` set.
   std::filesystem::path Quarantine(const std::filesystem::path& path, std::string& error) const;
@@ -95,6 +129,8 @@ class PreferenceStore {
   // caller's error line with what happened.
   void FallBackToBackup(std::string& line);
   bool BackupMainFile();
+  bool FlushNow();
+  void ForgetOrigin(std::string_view key);
   bool WriteAtomically(const std::filesystem::path& target, std::string_view bytes, bool injectFaults);
   bool Failing(FlushStep step, bool injectFaults) const;
   std::string Serialize() const;
@@ -109,7 +145,14 @@ class PreferenceStore {
   // it is refused until it can be.
   bool mainSuspect_ = false;
   LoadSource source_ = LoadSource::None;
+  // The main file / the backup was moved aside after the values in memory
+  // were read from it.
+  bool mainSetAside_ = false;
+  bool backupSetAside_ = false;
+  bool readOnly_ = false;
+  bool lastFlushOk_ = true;
   std::vector<Entry> entries_;
+  std::vector<std::string> fromBackup_;  // keys whose value FallBackKey took from the backup
   std::optional<FlushStep> failAt_;
 };
 

@@ -11,6 +11,14 @@ bool Alive(const eng::ObjectId& owner) {
   return !owner.valid() || eng::ResolveObject(owner) != nullptr;
 }
 
+// Components that died without unsubscribing (a map's goal, replaced with its
+// map) are dropped whenever their list changes, so they neither pile up nor
+// keep a name alive after its last live listener went.
+template <class L>
+void PruneDead(std::vector<L>& list) {
+  std::erase_if(list, [](const L& l) { return !Alive(l.owner); });
+}
+
 template <class L>
 void Subscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const std::string& id,
                const L& action) {
@@ -19,9 +27,7 @@ void Subscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const st
     map.emplace(id, std::vector<L>{action});
     return;
   }
-  // Components that died without unsubscribing (a map's goal, replaced with
-  // its map) are dropped here, so their entries do not pile up.
-  std::erase_if(it->second, [](const L& l) { return !Alive(l.owner); });
+  PruneDead(it->second);
   if (std::find(it->second.begin(), it->second.end(), action) == it->second.end())
     it->second.push_back(action);
 }
@@ -33,6 +39,7 @@ void Unsubscribe(std::map<std::string, std::vector<L>, std::less<>>& map, const 
   if (it == map.end()) return;
   auto found = std::find(it->second.begin(), it->second.end(), action);
   if (found != it->second.end()) it->second.erase(found);
+  PruneDead(it->second);
   if (it->second.empty()) map.erase(it);
 }
 

@@ -114,7 +114,7 @@ void GameManager::MainLoaded(eng::Scene& /*scene*/) {
 }
 
 void GameManager::GenerateLevel() {
-  const int level = Progress().currentLevel;
+  const int level = GameProgress::SafeLevel(Progress().currentLevel);
   if (level != currentLevel) {
     currentLevel = level;
     if (eng::Entity* old = lastLevel.get()) world().Destroy(*old);

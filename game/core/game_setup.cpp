@@ -52,9 +52,12 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
   }
 
   eng::PreferenceStore& store = world.Service<eng::PreferenceStore>();
-  if (!store.Open(setup.dataDir))
-    eng::Log::Error("the data folder " + setup.dataDir.string() +
-                    " cannot be used; progress will not be saved this run");
+  store.SetReadOnly(!setup.writeSave);
+  // A folder that cannot take the save is said now (by the store), not only
+  // when the run ends and the save fails.
+  store.Open(setup.dataDir);
+  if (!setup.writeSave)
+    eng::Log::Info("the save in " + setup.dataDir.string() + " is read but not written this run");
 
   eng::AnalyticsClient& analytics = world.Service<eng::AnalyticsClient>();
   analytics.SetSessionTracking(true);

@@ -18,6 +18,7 @@ struct GameSetup {
   std::vector<std::filesystem::path> extraResourceRoots;  // generated content
   std::filesystem::path dataDir;                // prefs.json and analytics.jsonl
   std::optional<int> level;                     // play this level (sets currentLevel)
+  bool writeSave = true;                        // false: the save is read, never written
 };
 
 // Points the World's resources at the content folders, installs the scene

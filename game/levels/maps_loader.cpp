@@ -40,6 +40,11 @@ void MapsLoader::Init() {
 }
 
 eng::TemplateRef MapsLoader::GetMap(int stage) {
+  // Levels are 1-based; below that there is no map (and stage - 1 could wrap).
+  if (stage < 1) {
+    eng::Log::Error("MapsLoader: there is no level " + std::to_string(stage));
+    return {};
+  }
   eng::TemplateRef tpl;
   auto fixed = dictionary.find(stage - 1);
   if (fixed != dictionary.end()) {

@@ -46,7 +46,8 @@ class MapsLoader : public eng::DataAsset {
 
   void Init();
   // The map template for a level; empty when the template or its MapData is
-  // missing (the caller reports it).
+  // missing (the caller reports it), or (with an error line) for a level
+  // below 1.
   eng::TemplateRef GetMap(int stage);
   void ChangeBiome();
   void AplyBiome();

@@ -17,11 +17,13 @@ eng::PreferenceStore& Store() { return eng::World::Current()->Service<eng::Prefe
 void GameProgress::Awake() {
   ReadFlags();
   eng::PreferenceStore& store = Store();
-  // A stored record that cannot be read is set aside and the next source is
-  // tried: the backup, then the first-run record. Each pass removes a file.
+  // A stored record that cannot be read is kept aside and the next source is
+  // tried: the backup's record, then the first-run record. The flags are
+  // keys of their own and stay as read. Each pass moves one step down.
   for (int attempt = 0; attempt < 3 && store.HasKey(kProgressKey); ++attempt) {
-    if (GetDataPlayerPref()) return;
-    ReadFlags();
+    std::string error;
+    if (GetDataPlayerPref(&error)) return;
+    store.FallBackKey(kProgressKey, "the saved \"progress\" is not a readable progress record: " + error);
   }
   CreateDefaultDTO();
 }
@@ -39,12 +41,10 @@ void GameProgress::CreateDefaultDTO() {
   myProgress = DTOGameProgress::FirstRun();
 }
 
-bool GameProgress::GetDataPlayerPref() {
-  eng::PreferenceStore& store = Store();
-  ProgressReadResult result = DecodeProgress(store.GetString(kProgressKey));
+bool GameProgress::GetDataPlayerPref(std::string* error) {
+  ProgressReadResult result = DecodeProgress(Store().GetString(kProgressKey));
   if (!result.ok()) {
-    std::string reason = "the saved \"progress\" is not a readable progress record: " + result.error;
-    store.QuarantineCurrent(reason);
+    if (error) *error = result.error;
     return false;
   }
   myProgress = std::move(*result.progress);
@@ -72,7 +72,10 @@ void GameProgress::Resume() {
   // Every loss of focus or pause saved first, so this reads back the record in
   // memory. Should the stored text have gone bad meanwhile, the record in
   // memory is kept rather than replaced by a reset.
-  if (dataLoaded && Store().HasKey(kProgressKey)) GetDataPlayerPref();
+  std::string error;
+  if (dataLoaded && Store().HasKey(kProgressKey) && !GetDataPlayerPref(&error))
+    eng::Log::Error("the saved \"progress\" is not a readable progress record: " + error +
+                    "; the record in memory is kept");
 }
 
 void GameProgress::OnApplicationFocus(bool focused) {
@@ -96,6 +99,12 @@ int GameProgress::SafeIndex(int value, int size, std::string_view what) {
   eng::Log::Error("the saved " + std::string(what) + " " + std::to_string(value) +
                   " is outside 0.." + std::to_string(size - 1) + "; using 0");
   return 0;
+}
+
+int GameProgress::SafeLevel(int value) {
+  if (value >= 1) return value;
+  eng::Log::Error("the saved currentLevel " + std::to_string(value) + " is below 1; playing level 1");
+  return 1;
 }
 
 void GameProgress::Reflect(eng::Fields<GameProgress>& f) {

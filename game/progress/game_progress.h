@@ -6,9 +6,11 @@
 // components reach the record through GameGlobal::Instance().gameProgress and
 // never keep it, since a reload on resume may replace it.
 //
-// Bad saves never crash or silently reset the game: a save that cannot be
-// read is set aside by the store and the game goes on from the backup, or
-// from the first-run record.
+// Bad saves never crash or silently reset the game: a record that cannot be
+// read is kept aside by the store and the game goes on from the backup's
+// record, or from the first-run record; the flags, read on their own keys,
+// keep the values they were saved with.
+#include <string>
 #include <string_view>
 
 #include "engine/assets/reflect.h"
@@ -35,9 +37,10 @@ class GameProgress : public eng::Component {
 
   void Awake() override;
   void CreateDefaultDTO();
-  // Reads, decodes and normalises the stored record. False when the stored
-  // text was unusable (the record in memory is then left as it was).
-  bool GetDataPlayerPref();
+  // Reads, decodes and normalises the stored record. False (with `error`
+  // saying why) when the stored text was unusable; the record in memory is
+  // then left as it was.
+  bool GetDataPlayerPref(std::string* error = nullptr);
   void SetDataPlayerPref();
   void SetData();
 
@@ -49,6 +52,9 @@ class GameProgress : public eng::Component {
   // one as an index goes through here: 0 (with an error line) when outside
   // [0, size).
   static int SafeIndex(int value, int size, std::string_view what);
+  // The same for the stored level: one below 1 plays level 1 (with an error
+  // line) and stays stored as it is.
+  static int SafeLevel(int value);
 
   static void Reflect(eng::Fields<GameProgress>& f);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -280,13 +282,13 @@ class Reader {
     if (count < 0 || static_cast<size_t>(count) > Remaining() / 2)
       return Fail(at, "bad member count " + std::to_string(count) + " of class '" + info.name + "'");
     info.members.resize(static_cast<size_t>(count));
+    // Views into the names, which stay where they are: the list is not resized again.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(info.members.size());
     for (Member& m : info.members) {
       size_t nameAt = pos_;
       if (!Str(m.name, "member name")) return false;
-      for (const Member& other : info.members) {
-        if (&other == &m) break;
-        if (other.name == m.name) return Fail(nameAt, "member '" + m.name + "' appears twice");
-      }
+      if (!seen.insert(m.name).second) return Fail(nameAt, "member '" + m.name + "' appears twice");
     }
     for (Member& m : info.members) {
       size_t kindAt = pos_;
@@ -331,8 +333,9 @@ class Reader {
     ClassObject object;
     object.classIndex = classIndex;
     object.offset = at;
-    // Copied: reading nested objects may grow classes_.
-    const std::vector<Member> members = classes_[classIndex].members;
+    // Reading nested objects may add classes; classes_ is a deque, so this
+    // reference stays valid while they are added.
+    const std::vector<Member>& members = classes_[classIndex].members;
     for (const Member& m : members) {
       Value v;
       v.offset = pos_;
@@ -471,7 +474,7 @@ class Reader {
   std::span<const uint8_t> bytes_;
   size_t pos_ = 0;
   int32_t rootId_ = 0;
-  std::vector<ClassInfo> classes_;
+  std::deque<ClassInfo> classes_;
   std::map<int32_t, Object> objects_;
   std::set<int32_t> libraries_;
   std::string error_;

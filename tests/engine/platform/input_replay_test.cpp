@@ -45,6 +45,19 @@ TEST_F(InputReplayTest, RecordedFramesComeBackAtTheirFrame) {
   EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(InputReplayTest, LinesAreCappedSoAFileWithoutBreaksIsRefused) {
+  Input input;
+  std::string error;
+  std::string fits = "{\"frame\":1,\"touches\":[{\"x\":1,\"y\":2}]}";
+  fits.resize(Input::kMaxReplayLineBytes, ' ');
+  ASSERT_TRUE(input.StartReplay(Write(fits + "\n{\"frame\":2,\"touches\":[]}"), &error)) << error;
+  const std::string path = Write(std::string(3 * Input::kMaxReplayLineBytes, '\0'));
+  EXPECT_FALSE(input.StartReplay(path, &error));
+  EXPECT_EQ(error, path + ":1: line longer than 65536 bytes");
+  input.BeginFrame(1);
+  EXPECT_EQ(input.touchCount(), 1);  // the first file still plays
+}
+
 struct BadLine {
   const char* label;
   const char* line;

@@ -131,6 +131,7 @@ TEST_F(PreferenceStoreTest, FailedFlushLeavesTheOldFileUntouched) {
     store.FailFlushAtForTesting(step);
     store.SetInt("level", 2);
     EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.lastFlushOk());
     EXPECT_EQ(Read(Main()), old);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("prefs.json"));
@@ -138,6 +139,7 @@ TEST_F(PreferenceStoreTest, FailedFlushLeavesTheOldFileUntouched) {
 
     store.FailFlushAtForTesting(std::nullopt);
     EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.lastFlushOk());
     EXPECT_NE(Read(Main()).find("\"level\": 2"), std::string::npos);
   }
 
@@ -178,10 +180,6 @@ TEST_F(PreferenceStoreTest, BadFileIsQuarantinedAndTheBackupUsed) {
       {"{\"progress\": \"AAE", "is not valid JSON"},
       {"", "is not valid JSON"},
       {"[1, 2]", "is not a JSON object"},
-      {"{\"useSound\": 1.5}", "wrong kind under \"useSound\""},
-      {"{\"useSound\": true}", "wrong kind under \"useSound\""},
-      {"{\"useSound\": 4294967296}", "wrong kind under \"useSound\""},
-      {"{\"useSound\": {}}", "wrong kind under \"useSound\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -210,9 +208,40 @@ TEST_F(PreferenceStoreTest, BadFileIsQuarantinedAndTheBackupUsed) {
   }
 }
 
+TEST_F(PreferenceStoreTest, AValueOfTheWrongKindIsDroppedAloneAndTheFileKeptAside) {
+  for (const char* bad : {"1.5", "1.0", "true", "4294967296", "{}", "null"}) {
+    SCOPED_TRACE(bad);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string content = std::string("{\"progress\": \"AAEC\", \"useSound\": ") + bad +
+                                ", \"useVibration\": 0}";
+    Write(Main(), content);
+    Write(Bak(), "{\"useSound\": 0}");
+
+    LogCapture log;
+    PreferenceStore store(FixedTime);
+    EXPECT_TRUE(store.Open(dir));
+    EXPECT_EQ(store.source(), Source::Main);
+    EXPECT_EQ(store.GetString("progress"), "AAEC");
+    EXPECT_EQ(store.GetInt("useVibration", 1), 0);
+    EXPECT_FALSE(store.HasKey("useSound"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& line = log.lines()[0].text;
+    EXPECT_NE(line.find("wrong kind under \"useSound\""), std::string::npos) << line;
+    EXPECT_NE(line.find(kBadName), std::string::npos) << line;
+    EXPECT_EQ(Read(dir / kBadName), content);
+
+    // The next save keeps every readable value; the backup stays the last good file.
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Read(Main()), "{\n  \"progress\": \"AAEC\",\n  \"useVibration\": 0\n}\n");
+    EXPECT_EQ(Read(Bak()), "{\"useSound\": 0}");
+    EXPECT_EQ(Read(dir / kBadName), content);
+  }
+}
+
 TEST_F(PreferenceStoreTest, WithoutAGoodBackupTheStoreStartsEmpty) {
   Write(Main(), "garbage");
-  Write(Bak(), "{\"a\": null}");
+  Write(Bak(), "[\"a\", null]");
   LogCapture log;
   PreferenceStore store(FixedTime);
   store.Open(dir);
@@ -234,25 +263,89 @@ TEST_F(PreferenceStoreTest, ExistingQuarantinedFilesAreNeverOverwritten) {
   EXPECT_EQ(Read(dir / (std::string(kBadName) + "-2")), "{third");
 }
 
-TEST_F(PreferenceStoreTest, QuarantineCurrentFallsBackOneFileAtATime) {
-  Write(Main(), "{\"progress\": \"bad main\"}");
-  Write(Bak(), "{\"progress\": \"bad backup\"}");
+TEST_F(PreferenceStoreTest, FallBackKeyReplacesOneKeyOneFileAtATime) {
+  Write(Main(), "{\"progress\": \"bad main\", \"useSound\": 0}");
+  Write(Bak(), "{\"progress\": \"bad backup\", \"useSound\": 1}");
   PreferenceStore store(FixedTime);
   store.Open(dir);
   ASSERT_EQ(store.source(), Source::Main);
 
   LogCapture log;
-  store.QuarantineCurrent("\"progress\" is not valid Base64");
-  EXPECT_EQ(store.source(), Source::Backup);
+  EXPECT_TRUE(store.FallBackKey("progress", "\"progress\" is not valid Base64"));
   EXPECT_EQ(store.GetString("progress"), "bad backup");
-  EXPECT_EQ(Read(dir / kBadName), "{\"progress\": \"bad main\"}");
+  EXPECT_EQ(store.GetInt("useSound", 1), 0) << "the other keys keep their values";
+  EXPECT_EQ(Read(dir / kBadName), "{\"progress\": \"bad main\", \"useSound\": 0}");
 
-  store.QuarantineCurrent("\"progress\" is not a progress record");
-  EXPECT_EQ(store.source(), Source::None);
+  EXPECT_FALSE(store.FallBackKey("progress", "\"progress\" is not a progress record"));
   EXPECT_FALSE(store.HasKey("progress"));
-  EXPECT_EQ(Read(dir / "prefs.json.bak.bad-20261223T024501Z"), "{\"progress\": \"bad backup\"}");
+  EXPECT_EQ(store.GetInt("useSound", 1), 0);
+  EXPECT_EQ(Read(dir / "prefs.json.bak.bad-20261223T024501Z"),
+            "{\"progress\": \"bad backup\", \"useSound\": 1}");
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
   EXPECT_TRUE(log.Contains("is not valid Base64; kept as"));
+  EXPECT_TRUE(log.Contains("it takes its default"));
+
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(Read(Main()), "{\n  \"useSound\": 0\n}\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.json", kBadName,
+                                               "prefs.json.bak.bad-20261223T024501Z"}));
+}
+
+TEST_F(PreferenceStoreTest, StaleTemporaryFilesOfTheStoreAreRemovedAtOpen) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* name : {"prefs.json.tmp-a1B2c3", "prefs.json.bak.tmp-ZZZZZZ",
+                           "prefs.json.tmp-young1", "prefs.json.tmp-toolong1", "prefs.json.tmp-ab.de",
+                           "notes.tmp-a1B2c3", "prefs.json.tmp-"}) {
+    Write(dir / name, "x");
+    if (std::string_view(name) != "prefs.json.tmp-young1") fs::last_write_time(dir / name, old);
+  }
+  fs::create_directory(dir / "prefs.json.tmp-folder");
+  fs::last_write_time(dir / "prefs.json.tmp-folder", old);
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(dir));
+  // Only old files of the store's own pattern go; a young one may be a save
+  // still being written.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"notes.tmp-a1B2c3", "prefs.json.tmp-",
+                                               "prefs.json.tmp-ab.de", "prefs.json.tmp-folder",
+                                               "prefs.json.tmp-toolong1", "prefs.json.tmp-young1"}));
+}
+
+TEST_F(PreferenceStoreTest, AFolderThatCannotTakeTheSaveIsSaidWhenItIsOpened) {
+  Write(Main(), "{\"useSound\": 0}");
+  for (Step step : {Step::CreateTemp, Step::Write}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    LogCapture log;
+    PreferenceStore store;
+    store.FailFlushAtForTesting(step);
+    EXPECT_FALSE(store.Open(dir));
+    EXPECT_EQ(store.GetInt("useSound", 1), 0) << "what is there is still read";
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("cannot take the save"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});  // the probe is gone
+  }
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyStoreReadsButChangesNothing) {
+  const std::string content = "{\"progress\": \"AAEC\", \"useSound\": true}";
+  Write(Main(), content);
+  Write(dir / "prefs.json.tmp-a1B2c3", "x");
+  fs::last_write_time(dir / "prefs.json.tmp-a1B2c3",
+                      fs::file_time_type::clock::now() - std::chrono::hours(2));
+  PreferenceStore store(FixedTime);
+  store.SetReadOnly(true);
+  EXPECT_TRUE(store.Open(dir));
+  EXPECT_EQ(store.GetString("progress"), "AAEC");
+  store.SetInt("useSound", 0);
+  EXPECT_FALSE(store.FallBackKey("progress", "unreadable"));
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.json", "prefs.json.tmp-a1B2c3"}));
+  EXPECT_EQ(Read(Main()), content);
+
+  PreferenceStore fresh;
+  fresh.SetReadOnly(true);
+  EXPECT_TRUE(fresh.Open(dir / "never-made"));
+  EXPECT_TRUE(fresh.Flush());
+  EXPECT_FALSE(fs::exists(dir / "never-made"));
 }
 
 TEST_F(PreferenceStoreTest, MissingMainFileFallsBackToTheBackup) {

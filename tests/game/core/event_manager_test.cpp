@@ -126,6 +126,18 @@ TEST_F(EventManagerTest, AComponentDestroyedWithoutUnsubscribingIsSkipped) {
   bus.InvokeEvent("E");  // would call freed memory
 }
 
+TEST_F(EventManagerTest, TheNameGoesWithItsLastLiveListenerWhenADeadOneWasStillListed) {
+  eng::Entity& dead = world.CreateEntity("dead");
+  auto& gone = dead.AddComponent<Subscriber>();
+  auto& live = world.CreateEntity("live").AddComponent<Subscriber>();
+  bus.Register<&Subscriber::On>("E", &gone);
+  bus.Register<&Subscriber::On>("E", &live);
+  world.Destroy(dead);
+  world.FlushDestroyed();
+  bus.Remove<&Subscriber::On>("E", &live);
+  EXPECT_FALSE(bus.HasPlain("E"));
+}
+
 TEST_F(EventManagerTest, ANewComponentAtADeadOnesAddressIsSubscribed) {
   eng::Entity& dead = world.CreateEntity("old");
   const eng::ObjectId deadId = dead.AddComponent<Subscriber>().id();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "engine/services/analytics_client.h"
 #include "engine/services/haptics.h"
 #include "game/core/event_manager.h"
@@ -10,6 +13,7 @@
 #include "game/levels/maps_loader.h"
 #include "game/player/player.h"
 #include "game/progress/game_progress.h"
+#include "game/progress/progress_stream.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -45,6 +49,23 @@ TEST(GameManagerFlow, StartsUpBehindTheLoadingScreenAndWaitsForATouch) {
   EXPECT_TRUE(gm->player);
   EXPECT_FALSE(gm->inStage);
   EXPECT_EQ(GameEvents(run.world()), std::vector<std::string>{"start_app"});
+}
+
+TEST(GameManagerFlow, AStoredLevelBelowOnePlaysLevelOneAndStaysStored) {
+  for (int stored : {0, -1, std::numeric_limits<int>::min()}) {
+    DTOGameProgress odd = DTOGameProgress::FirstRun();
+    odd.currentLevel = stored;
+    nlohmann::json prefs;
+    prefs["progress"] = EncodeProgress(odd);
+    eng::LogCapture log;
+    GameRun run(prefs.dump());
+    ASSERT_TRUE(run.UntilLobby()) << stored;
+    GameManager* gm = GameManager::instance;
+    ASSERT_TRUE(gm->lastLevel) << stored;
+    EXPECT_EQ(gm->lastLevel->name(), "Map1(Clone)") << stored;
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "currentLevel " + std::to_string(stored)));
+    EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, stored);
+  }
 }
 
 TEST(GameManagerFlow, TheFirstTouchStartsOneStage) {
@@ -177,16 +198,16 @@ TEST(GameManagerFlow, AMissingMapIsReportedAndNothingIsBuilt) {
   GameRun run;
   ASSERT_TRUE(run.UntilLobby());
   GameManager* gm = GameManager::instance;
-  // Level 0 is no fixed map and a multiple of the boss period; with the pools
-  // emptied no map can be found for it.
+  // Level 1000 is past the fixed maps; with the pools emptied no map can be
+  // found for it.
   auto& bus = EventManager::instance();
-  GameGlobal::Instance().gameProgress->myProgress.currentLevel = 0;
+  GameGlobal::Instance().gameProgress->myProgress.currentLevel = 1000;
   auto& catalogue = *game::Loader::instance->prefabLoader;
   catalogue.randomMaps.clear();
   catalogue.BossMaps.clear();
   bus.InvokeEvent("ReloadStage");
   run.Frames(3);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No se ha encontrado el nivel: Map0"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No se ha encontrado el nivel: Map1000"));
   EXPECT_FALSE(gm->lastLevel);
 }
 

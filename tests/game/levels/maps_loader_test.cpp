@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/render/texture.h"
@@ -99,6 +100,11 @@ TEST_F(MapsLoaderTest, BoundaryPeriods) {
   const int before = Progress().currentBiome;
   EXPECT_EQ(Folder(1), "RandomMaps");
   EXPECT_NE(Progress().currentBiome, before);  // level 1, not fixed: r = 1
+
+  // Below level 1 there is no map, whatever the period.
+  eng::LogCapture log;
+  for (int level : {0, -1, std::numeric_limits<int>::min()}) EXPECT_EQ(Folder(level), "none");
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 3u);
 }
 
 }  // namespace

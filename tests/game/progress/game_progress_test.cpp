@@ -105,18 +105,19 @@ TEST(GameProgressTest, AnUnreadableSaveIsKeptAsideAndTheGameGoesOn) {
   struct Case {
     const char* what;
     std::string prefs;
+    int vibration;  // what was readable stays: only the record falls back
   };
   const Case cases[] = {
-      {"not JSON", "{ this is not json"},
-      {"progress not Base64", R"({"progress":"***","useVibration":0})"},
-      {"progress not a record", R"({"progress":"AAECAwQ=","useVibration":0})"},
+      {"not JSON", "{ this is not json", 1},
+      {"progress not Base64", R"({"progress":"***","useVibration":0})", 0},
+      {"progress not a record", R"({"progress":"AAECAwQ=","useVibration":0})", 0},
   };
   for (const Case& c : cases) {
     eng::LogCapture log;
     GameRun run(c.prefs);
     ASSERT_TRUE(run.started()) << c.what;
     EXPECT_EQ(Progress().myProgress, DTOGameProgress::FirstRun()) << c.what;
-    EXPECT_EQ(Progress().useVibration, 1) << c.what << ": flags come from the defaults";
+    EXPECT_EQ(Progress().useVibration, c.vibration) << c.what;
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1u) << c.what;
     auto bad = BadFiles(run.dataDir());
     ASSERT_EQ(bad.size(), 1u) << c.what;
@@ -135,9 +136,31 @@ TEST(GameProgressTest, ABadSaveFallsBackToTheBackup) {
               PrefsWith(good, 0));
   ASSERT_TRUE(run.started());
   EXPECT_EQ(Progress().myProgress, good);
-  EXPECT_EQ(Progress().useVibration, 0) << "the flags come from the backup too";
+  EXPECT_EQ(Progress().useVibration, 1) << "the flags of the newer file, which were readable, stay";
   EXPECT_EQ(BadFiles(run.dataDir()).size(), 1u);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "progress"));
+}
+
+TEST(GameProgressTest, ABadFlagTakesItsDefaultAndEverythingElseIsKept) {
+  DTOGameProgress good = DTOGameProgress::FirstRun();
+  good.currentLevel = 4;
+  good.currency1 = 99;
+  for (const char* bad : {"true", "1.0"}) {
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::parse(PrefsWith(good, 0));
+    prefs["useSound"] = nlohmann::ordered_json::parse(bad);
+    prefs["useControll"] = 0;
+    eng::LogCapture log;
+    GameRun run(prefs.dump());
+    ASSERT_TRUE(run.started()) << bad;
+    EXPECT_EQ(Progress().myProgress, good) << bad;
+    EXPECT_EQ((std::vector<int>{Progress().useVibration, Progress().useSound,
+                                Progress().useControll}),
+              (std::vector<int>{0, 1, 0}))
+        << bad;
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u) << bad;
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "\"useSound\"")) << bad;
+    EXPECT_EQ(BadFiles(run.dataDir()).size(), 1u) << bad << ": the file is kept for inspection";
+  }
 }
 
 TEST(GameProgressTest, OutOfRangeSelectionsWithRightLengthsAreKeptAsStored) {
