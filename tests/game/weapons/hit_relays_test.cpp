@@ -6,6 +6,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/services/object_pool.h"
 #include "game/weapons/collision_target.h"
 #include "game/weapons/particles_coliision.h"
 #include "game/weapons/particles_collision_new.h"
@@ -97,6 +98,27 @@ TEST(RocketEffectTest, ABlastDamagesEveryLiveEnemyInItsRadiusOnceWithoutHitEffec
   EXPECT_EQ(outside.controller()->life, 10);
   EXPECT_EQ(immune.controller()->life, 10);
   for (EnemyData* d : {&centre, &edge}) EXPECT_EQ(EnemyWorld::Movement(*d)->hits, 0);
+}
+
+TEST(RocketEffectTest, TheBlastEffectComesFromThePoolAndGoesBackOnceItsParticlesDied) {
+  EnemyWorld w;
+  w.StartStage();
+  auto shown = [&w] {
+    int n = 0;
+    w.world().ForEachEntity([&](eng::Entity& e) { n += e.name() == "RocketBlast(Clone)" && e.activeSelf(); });
+    return n;
+  };
+  auto& rocket = w.world().CreateEntity("Rocket").AddComponent<RocketEffect>();
+  rocket.particles = eng::TemplateRef("Weapons/RocketBlast");
+  rocket.Explode("Rocket", 1, {0, 5, 0});
+  ASSERT_EQ(shown(), 1);
+  w.Frames(240);
+  EXPECT_EQ(shown(), 0);
+  eng::ObjectPool& pool = w.world().Service<eng::ObjectPool>();
+  EXPECT_EQ(pool.CountInactive(rocket.particles), 1);
+  rocket.Explode("Rocket", 1, {0, 0, 0});
+  EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(pool.CountInactive(rocket.particles), 0) << "the waiting copy was taken again";
 }
 
 TEST(ParticlesColiisionTest, HandsTheHitToTheFirstTaggedTargetAndReportsEitherWay) {
