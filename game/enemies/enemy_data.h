@@ -24,7 +24,9 @@ class EnemyData : public eng::Component {
     std::string id;                          // "e_<n>", given by the registry
     eng::Ref<EnemyMovement> movement;        // may be empty: the enemy stands still
     eng::Ref<EnemiesGeneration> generator;   // the spawner, or none
-    float ToMoveDistance = 30;               // units; driven only while the player is nearer
+    // Units; driven only while the player is nearer. Configured: the
+    // registry reads it when the enemy registers.
+    float ToMoveDistance = 30;
     bool move = false;
     bool freeze = false;
     float freezeTime = 0;                    // seconds left

@@ -285,7 +285,11 @@ void Player::FinalExplode() {
   Schedule(&Player::Explode, world().time().fixedDeltaTime);
 }
 
-void Player::ToEnable() { SetBodyActive(true); }
+void Player::ToEnable() {
+  // A zombie standing on the start point kills the character in the frame
+  // between the relocation and this call; a dead body stays hidden.
+  if (life > 0) SetBodyActive(true);
+}
 
 void Player::Relocate(const std::string& v) {
   const std::optional<eng::Vec3> p = eng::Vec3FromJson(v);

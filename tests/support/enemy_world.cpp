@@ -50,6 +50,13 @@ ProbeMovement* EnemyWorld::Movement(game::EnemyData& d) {
   return dynamic_cast<ProbeMovement*>(d.data.movement.get());
 }
 
+void EnemyWorld::AddResourceRoot(const std::filesystem::path& root) {
+  eng::Resources& res = world_.Service<eng::Resources>();
+  std::vector<std::filesystem::path> roots = res.roots();
+  roots.insert(roots.begin(), root);
+  res.SetRoots(roots);
+}
+
 void EnemyWorld::Frames(int n) {
   for (int i = 0; i < n; ++i) world_.Tick(kFrame);
 }

@@ -57,6 +57,8 @@ class EnemyWorld {
   static game::EnemyController& Controller(game::EnemyData& d) { return *d.controller(); }
   static ProbeMovement* Movement(game::EnemyData& d);
 
+  // Content of a test's own, searched before the game's.
+  void AddResourceRoot(const std::filesystem::path& root);
   void Frames(int n);
   void StartStage() { registry_->StageInit(); registry_->process = true; }
 

@@ -213,6 +213,23 @@ TEST(EnemyManagerTest, PassChasesWithinActivationRangeButNotWithinKillDistance) 
   EXPECT_FALSE(near.data.move);
 }
 
+TEST(EnemyManagerTest, AnEnemyWithinKillDistanceHurtsThePlayerInEveryPass) {
+  EnemyWorld w;
+  Player& player = w.AddPlayer({0, 0, 0});
+  player.life = 3;
+  EnemyData& close = w.AddEnemy({0.5f, 0, 0}, 1, true);
+  w.StartStage();
+  w.Frames(1);
+  EXPECT_EQ(player.life, 2);
+  EXPECT_TRUE(player.checking) << "an enemy within weapon range wakes the aimers";
+  w.Frames(1);
+  EXPECT_EQ(player.life, 1);
+  w.Frames(3);
+  EXPECT_EQ(player.life, 0);
+  EXPECT_EQ(w.events().Count("PlayerDead"), 1) << "a dead player is invincible";
+  EXPECT_TRUE(EnemyWorld::Movement(close)->checks.empty());
+}
+
 TEST(EnemyManagerTest, AnEnemyGoingAwayLeavesTheRegistry) {
   EnemyWorld w;
   EnemyData& a = w.AddEnemy({1, 0, 0});

@@ -6,14 +6,20 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/levels/enemies_generation.h"
 #include "game/levels/map_data.h"
+#include "game/player/player.h"
+#include "game/weapons/trigger_target.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -47,6 +53,45 @@ TEST(GoalTest, FollowsTheMarkerAndEndsTheStageAfterItsCelebration) {
   EXPECT_FALSE(goal->anim->GetBool("Goal"));
   EXPECT_FALSE(goal->fireworks->activeSelf());
   EXPECT_EQ(goalEntity->transform().position(), (eng::Vec3{1, 2, 3}));
+}
+
+TEST(GoalTest, OnABossMapTheGoalOpensOnlyOnceTheLastEnemyIsDead) {
+  GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  auto* goal = run.world().Find("Goal")->GetComponent<Goal>();
+  auto* map = GameManager::instance->lastLevel->GetComponent<MapData>();
+  map->isBoss = true;
+  EnemyManager* registry = EnemyManager::instance;
+  ASSERT_NE(registry, nullptr);
+  ASSERT_GT(registry->enemies.size(), 1u) << "the map's areas hold zombies";
+  while (registry->enemies.size() > 1)
+    registry->enemies.back()->controller()->ReceiveDamage("Hability", 1000);
+  run.events().Clear();
+  goal->PlayerOnGoal();
+  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "one zombie still stands";
+  EXPECT_TRUE(goal->GetComponent<eng::AudioSource>()->isPlaying()) << "the touch still sounds";
+  registry->enemies.front()->controller()->ReceiveDamage("Hability", 1000);
+  goal->PlayerOnGoal();
+  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
+  run.Seconds(2.1f);
+  EXPECT_EQ(run.events().Count("PlayerOnGoalEnd"), 1);
+}
+
+TEST(GoalTest, WalkingIntoTheGoalEndsTheStage) {
+  GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  Player* player = GameManager::instance->player.get();
+  ASSERT_NE(player, nullptr);
+  eng::Entity& body = player->playerRotation->entity();
+  // What the goal's trigger looks for on the character's body.
+  if (!body.GetComponent<eng::Rigidbody>()) body.AddComponent<eng::Rigidbody>().SetKinematic(true);
+  if (!body.GetComponent<eng::Collider>()) body.AddComponent<eng::CapsuleCollider>();
+  if (!body.GetComponent<TriggerTarget>()) body.AddComponent<TriggerTarget>().tags = {"Player"};
+  run.Frames(2);
+  run.events().Clear();
+  body.transform().SetPosition(run.world().Find("Goal")->transform().position());
+  run.Frames(5);
+  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
 }
 
 TEST(MapDataTest, ReloadingTwiceRelocatesTwiceAndSpawnsTwice) {

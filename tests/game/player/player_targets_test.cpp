@@ -62,6 +62,22 @@ TEST_F(PlayerTargetsTest, OneEnemyInRangeEngagesBothAimersAndRaisesTheArms) {
   EXPECT_TRUE(player->inOne);
 }
 
+TEST_F(PlayerTargetsTest, TheBlastStopsTheAimersAndTheyTakeTheirTargetsAgainWhenItEnds) {
+  eng::Entity& zombie = Enemy({1, 0, 8});
+  player->TakeEnemies();
+  ASSERT_TRUE(player->weapon1->shooting);
+  EventManager::instance().InvokeEvent("Explode");
+  EXPECT_TRUE(player->girar);
+  EXPECT_FALSE(player->weapon1->shooting);
+  EXPECT_FALSE(player->weapon2->shooting);
+  cw.Seconds(player->explosionTime * 0.5f);
+  EXPECT_FALSE(player->weapon1->shooting) << "no search while the blast lasts";
+  cw.Seconds(player->explosionTime);
+  EXPECT_FALSE(player->girar);
+  EXPECT_EQ(Target(player->weapon1), &zombie.transform());
+  EXPECT_EQ(Target(player->weapon2), &zombie.transform());
+}
+
 TEST_F(PlayerTargetsTest, OnATieTheEnemyTheRegistryListsFirstIsTaken) {
   eng::Entity& first = Enemy({-2, 0, 6});
   Enemy({-2, 0, 6});
