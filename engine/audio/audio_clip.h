@@ -3,8 +3,9 @@
 // never changes after it is made, so the mixing thread may read it while the
 // game holds it too.
 //
-// Files: WAV (PCM 8/16/24/32-bit integers, 32-bit float) and Ogg Vorbis. A file
-// that cannot be read gives null and one error naming the file and the fault.
+// Files: WAV (PCM 8/16/24/32-bit integers, 32-bit float) and Ogg Vorbis, of
+// up to kMaxAudioClipChannels at up to kMaxAudioClipRate. A file that cannot
+// be read gives null and one error naming the file and the fault.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace eng {
+
+// A file that claims more is refused.
+inline constexpr int kMaxAudioClipChannels = 8;
+inline constexpr int kMaxAudioClipRate = 384000;  // frames per second
 
 class AudioClip {
  public:

@@ -1,32 +1,56 @@
-// Ogg Vorbis decoding through stb_vorbis, compiled here and nowhere else.
+// Ogg Vorbis decoding through libvorbisfile, the format's reference decoder,
+// included here and nowhere else. (stb_vorbis, used before, writes out of
+// bounds and dereferences null on some broken headers.) A file is read from
+// memory; whatever it claims, the clip it gives is bounded: a rate and a
+// channel count a device can play, a length that fits in memory, samples
+// within -1..1.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <string>
+
+// Its stock callbacks use stdio, which is not how files are read here.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include "engine/audio/audio_clip.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wshadow"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#endif
-#pragma GCC diagnostic ignored "-Wunused-value"
-#pragma GCC diagnostic ignored "-Wmisleading-indentation"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#include <stb/stb_vorbis.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace eng {
+namespace {
+
+// 2^27 samples: 23 minutes of 48 kHz stereo, half a gigabyte of floats.
+// Vorbis packs silence into a few bits, so a small file may claim hours.
+constexpr size_t kMaxOggSamples = size_t{1} << 27;
+
+struct MemoryFile {
+  const uint8_t* data;
+  size_t size;
+  size_t pos = 0;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+  auto& file = *static_cast<MemoryFile*>(source);
+  if (size == 0) return 0;
+  const size_t items = std::min(count, (file.size - file.pos) / size);
+  std::memcpy(out, file.data + file.pos, items * size);
+  file.pos += items * size;
+  return items;
+}
+
+std::string OggError(long code) {
+  switch (code) {
+    case OV_ENOTVORBIS: return "a stream that is not Vorbis";
+    case OV_EBADHEADER: return "a broken Vorbis header";
+    case OV_EVERSION: return "an unsupported Vorbis version";
+    case OV_EBADLINK: return "a broken link in the stream";
+    case OV_EREAD: return "a read error";
+    case OV_EFAULT: return "a decoder fault";
+    default: return "decoder error " + std::to_string(code);
+  }
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClip> DecodeOgg(const std::string& source, const uint8_t* data, size_t size,
                                      std::string* error, const std::string& clipName) {
@@ -34,29 +58,54 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& source, const uint8_t* d
     if (error) *error = source + ": " + what;
     return nullptr;
   };
-  if (size > static_cast<size_t>(INT32_MAX)) return fail("file too large");
-  int vorbisError = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &vorbisError, nullptr);
-  if (!v) return fail("not a readable Ogg Vorbis file (decoder error " +
-                      std::to_string(vorbisError) + ")");
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  if (info.channels < 1 || info.sample_rate < 1) {
-    stb_vorbis_close(v);
+  MemoryFile file{data, size};
+  OggVorbis_File vf;
+  // Read as a stream, front to back, which is all a clip needs: without a
+  // seek callback the decoder does not hunt through the file for the links
+  // of a chained stream, a search whose failure paths leak in libvorbisfile.
+  const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+  if (const int opened = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks); opened < 0)
+    return fail("not a readable Ogg Vorbis file (" + OggError(opened) + ")");
+  // Closes the decoder on every way out.
+  struct Closer {
+    OggVorbis_File* vf;
+    ~Closer() { ov_clear(vf); }
+  } closer{&vf};
+
+  const vorbis_info* info = ov_info(&vf, -1);
+  if (!info || info->channels < 1 || info->rate < 1)
     return fail("Ogg Vorbis stream without channels or rate");
-  }
-  const int channels = info.channels;
+  if (info->channels > kMaxAudioClipChannels)
+    return fail("unsupported channel count " + std::to_string(info->channels));
+  if (info->rate > kMaxAudioClipRate) return fail("bad sample rate " + std::to_string(info->rate));
+  const int channels = info->channels;
+  const long rate = info->rate;
+
   std::vector<float> out;
-  const unsigned int total = stb_vorbis_stream_length_in_samples(v);
-  if (total > 0 && total < (1u << 28)) out.reserve(static_cast<size_t>(total) * channels);
-  float buffer[4096];
   for (;;) {
-    const int frames = stb_vorbis_get_samples_float_interleaved(v, channels, buffer, 4096);
-    if (frames <= 0) break;
-    out.insert(out.end(), buffer, buffer + static_cast<size_t>(frames) * channels);
+    float** pcm = nullptr;
+    int link = 0;
+    const long frames = ov_read_float(&vf, &pcm, 4096, &link);
+    if (frames == 0) break;
+    if (frames == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+    if (frames < 0) return fail("damaged Ogg Vorbis data (" + OggError(frames) + ")");
+    // A chained file may change its format from one link to the next (read
+    // as a stream, the current link's is the only one known).
+    const vorbis_info* now = ov_info(&vf, link);
+    if (!now || now->channels != channels || now->rate != rate)
+      return fail("the Ogg Vorbis stream changes its channels or rate part way");
+    if (out.size() + static_cast<size_t>(frames) * static_cast<size_t>(channels) > kMaxOggSamples)
+      return fail("decodes to more than " + std::to_string(kMaxOggSamples) +
+                  " samples, too long for a clip");
+    for (long f = 0; f < frames; ++f)
+      for (int c = 0; c < channels; ++c) {
+        // Decoded sound may overshoot full scale; a clip holds -1..1.
+        const float s = pcm[c][f];
+        out.push_back(std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f);
+      }
   }
-  stb_vorbis_close(v);
   return std::make_shared<AudioClip>(clipName.empty() ? source : clipName, channels,
-                                     static_cast<int>(info.sample_rate), std::move(out));
+                                     static_cast<int>(rate), std::move(out));
 }
 
 }  // namespace eng

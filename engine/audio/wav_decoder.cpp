@@ -13,8 +13,6 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-constexpr int kMaxChannels = 8;
-constexpr uint32_t kMaxRate = 384000;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const uint8_t* p) {
@@ -92,9 +90,10 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& source, const uint8_t* d
   if (format != kFormatPcm && format != kFormatFloat)
     return fail("unsupported sample format " + std::to_string(format) +
                 " (only PCM and 32-bit float)");
-  if (channels < 1 || channels > kMaxChannels)
+  if (channels < 1 || channels > kMaxAudioClipChannels)
     return fail("unsupported channel count " + std::to_string(channels));
-  if (rate < 1 || rate > kMaxRate) return fail("bad sample rate " + std::to_string(rate));
+  if (rate < 1 || rate > static_cast<uint32_t>(kMaxAudioClipRate))
+    return fail("bad sample rate " + std::to_string(rate));
   const bool bitsOk = format == kFormatFloat ? bits == 32
                                              : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   if (!bitsOk) return fail("unsupported bits per sample " + std::to_string(bits));

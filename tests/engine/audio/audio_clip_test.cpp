@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/audio/ogg_bytes.h"
 #include "tests/engine/audio/wav_bytes.h"
 
 namespace eng::test {
@@ -69,6 +72,66 @@ TEST(AudioClipTest, BadFilesGiveOneErrorNamingTheFile) {
       {"zero rate", MakeWav({.rate = 0}, Pcm16({1, 2})), "sample rate 0"},
       {"bad align", MakeWav({.blockAlignDelta = 1}, Pcm16({1, 2})), "block align"},
       {"bad ogg", {'O', 'g', 'g', 'S', 0, 1, 2, 3}, "Ogg Vorbis"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Decode(c.bytes, &error)) << c.what;
+    EXPECT_NE(error.find("Sounds/shot.wav: "), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// A tone of `frames` frames on every channel, at `level` of full scale.
+std::vector<float> Tone(int frames, int channels, float level) {
+  std::vector<float> out;
+  for (int f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) out.push_back(level * std::sin(0.05f * f * (c + 1)));
+  return out;
+}
+
+TEST(AudioClipTest, OggClipsDecodeWithTheirFormatAndExactLength) {
+  std::string error;
+  auto clip = Decode(MakeOgg(Tone(2205, 2, 0.5f), 2, 22050), &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_EQ(clip->samples(), 2205);
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  const auto [low, high] = std::minmax_element(clip->data().begin(), clip->data().end());
+  EXPECT_GT(*high, 0.3f);  // the tone, not silence
+  EXPECT_LT(*low, -0.3f);
+
+  // A full-scale square wave overshoots once encoded; the clip still holds -1..1.
+  std::vector<float> square(8000);
+  for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 40) % 2 ? 1.0f : -1.0f;
+  clip = Decode(MakeOgg(square, 1, 8000), &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->samples(), 8000);
+  for (float s : clip->data()) ASSERT_TRUE(s >= -1.0f && s <= 1.0f) << s;
+}
+
+TEST(AudioClipTest, BadOggFilesGiveOneErrorNamingTheFile) {
+  const std::vector<uint8_t> good = MakeOgg(Tone(4000, 1, 0.5f), 1, 8000);
+  ASSERT_GT(good.size(), 100u);
+  ASSERT_EQ(good[26], 1);  // the first page holds only the identification header
+  std::vector<uint8_t> fastRate = good;
+  const uint32_t rate = 400000;  // little-endian, after "\x01vorbis", version, channels
+  std::memcpy(fastRate.data() + 28 + 12, &rate, 4);
+  FixOggChecksums(fastRate);
+  std::vector<uint8_t> badChecksum = good;
+  badChecksum[30] ^= 0x20;  // inside "vorbis" of the first page, checksum not set again
+  std::vector<uint8_t> chained = good;
+  const std::vector<uint8_t> stereo = MakeOgg(Tone(4000, 2, 0.5f), 2, 8000, 2);
+  chained.insert(chained.end(), stereo.begin(), stereo.end());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* fragment;
+  } cases[] = {
+      {"rate past any device", fastRate, "bad sample rate 400000"},
+      {"nine channels", MakeOgg(Tone(800, 9, 0.5f), 9, 8000), "unsupported channel count 9"},
+      {"checksum", badChecksum, "not a readable Ogg Vorbis file"},
+      {"mono, then stereo", chained, "changes its channels or rate"},
   };
   for (const auto& c : cases) {
     std::string error;
