@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/hole_list.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -23,12 +24,12 @@ class AnimationWorld {
   // The module of `world`, hooked into its frame on first use.
   static AnimationWorld& Of(World& world);
 
-  void Add(Animator& a) { Insert(animators_, &a); }
-  void Remove(Animator& a) { Erase(animators_, &a); }
-  void Add(HumanoidPose& p) { Insert(poses_, &p); }
-  void Remove(HumanoidPose& p) { Erase(poses_, &p); }
-  void Add(TwoBoneIKConstraint& c) { Insert(constraints_, &c); }
-  void Remove(TwoBoneIKConstraint& c) { Erase(constraints_, &c); }
+  void Add(Animator& a) { HoleListInsert(animators_, &a); }
+  void Remove(Animator& a) { HoleListErase(animators_, &a, stepping_); }
+  void Add(HumanoidPose& p) { HoleListInsert(poses_, &p); }
+  void Remove(HumanoidPose& p) { HoleListErase(poses_, &p, stepping_); }
+  void Add(TwoBoneIKConstraint& c) { HoleListInsert(constraints_, &c); }
+  void Remove(TwoBoneIKConstraint& c) { HoleListErase(constraints_, &c, stepping_); }
 
   // One frame of `scaledDeltaTime` seconds (0 while paused).
   void Step(float scaledDeltaTime);
@@ -38,20 +39,6 @@ class AnimationWorld {
   size_t constraintCount() const { return constraints_.size(); }
 
  private:
-  template <class T>
-  void Insert(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-  }
-  // Nothing a pose or a constraint does disables components, but a list
-  // entry removed while stepping still only becomes a hole, closed after.
-  template <class T>
-  void Erase(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    if (stepping_) *it = nullptr;
-    else list.erase(it);
-  }
-
   World* world_ = nullptr;
   uint64_t hook_ = 0;
   bool stepping_ = false;

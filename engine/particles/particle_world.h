@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/hole_list.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -20,10 +21,10 @@ class ParticleWorld {
   // The module of `world`, hooked into its frame on first use.
   static ParticleWorld& Of(World& world);
 
-  void Add(ParticleSystem& system) { Insert(systems_, &system); }
-  void Remove(ParticleSystem& system) { Erase(systems_, &system); }
-  void Add(ParticleAttractor& attractor) { Insert(attractors_, &attractor); }
-  void Remove(ParticleAttractor& attractor) { Erase(attractors_, &attractor); }
+  void Add(ParticleSystem& system) { HoleListInsert(systems_, &system); }
+  void Remove(ParticleSystem& system) { HoleListErase(systems_, &system, stepping_); }
+  void Add(ParticleAttractor& attractor) { HoleListInsert(attractors_, &attractor); }
+  void Remove(ParticleAttractor& attractor) { HoleListErase(attractors_, &attractor, stepping_); }
 
   // A system that waits inactive will be enabled at some point: the list
   // takes room for it now (see ParticleSystem::Prepare). Counted for the
@@ -37,20 +38,6 @@ class ParticleWorld {
   const std::vector<ParticleSystem*>& systems() const { return systems_; }
 
  private:
-  template <class T>
-  void Insert(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-  }
-  // While stepping, a callback may disable a system or attractor: its entry
-  // becomes a hole, closed once the step is over.
-  template <class T>
-  void Erase(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    if (stepping_) *it = nullptr;
-    else list.erase(it);
-  }
-
   World* world_ = nullptr;
   uint64_t hook_ = 0;
   bool stepping_ = false;

@@ -33,12 +33,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   const Vec3 dir = direction.normalized();
   if (dir == Vec3{} || !Finite(origin) || !(maxDistance > 0)) return false;
   const float length = std::min(maxDistance, kLongestRay);
-  PrepareQuery();
-  bullet::QueryFilter filter;
-  filter.layerMask = layerMask;
-  filter.hitTriggers = hitTriggers;
-  filter.accept = &PhysicsWorld::AcceptCollider;
-  filter.context = this;
+  const bullet::QueryFilter filter = PrepareQuery(layerMask, hitTriggers);
   bullet::QueryHit h;
   if (!scene_->Raycast(origin, origin + dir * length, filter, h)) return false;
   hit.collider = colliders_[static_cast<size_t>(h.owner)].collider;
@@ -52,12 +47,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
                                 uint32_t layerMask, bool hitTriggers) {
   out.clear();
   if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
-  PrepareQuery();
-  bullet::QueryFilter filter;
-  filter.layerMask = layerMask;
-  filter.hitTriggers = hitTriggers;
-  filter.accept = &PhysicsWorld::AcceptCollider;
-  filter.context = this;
+  const bullet::QueryFilter filter = PrepareQuery(layerMask, hitTriggers);
   overlap_.clear();
   scene_->OverlapSphere(center, radius, filter, overlap_);
   for (int32_t slot : overlap_) out.push_back(colliders_[static_cast<size_t>(slot)].collider);
@@ -67,11 +57,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
 Collider* PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius, uint32_t layerMask,
                                    SweepHit* hit) {
   if (!Finite(from) || !Finite(to) || (to - from).sqrMagnitude() < 1e-12f) return nullptr;
-  PrepareQuery();
-  bullet::QueryFilter filter;
-  filter.layerMask = layerMask;
-  filter.accept = &PhysicsWorld::AcceptCollider;
-  filter.context = this;
+  const bullet::QueryFilter filter = PrepareQuery(layerMask, /*hitTriggers=*/false);
   bullet::QueryHit h;
   const bool found = radius > 1e-4f ? scene_->SphereCast(from, to, radius, filter, h)
                                     : scene_->Raycast(from, to, filter, h);

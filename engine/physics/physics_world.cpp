@@ -421,9 +421,15 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncTransforms() { Sync(); }
 
-void PhysicsWorld::PrepareQuery() {
+bullet::QueryFilter PhysicsWorld::PrepareQuery(uint32_t layerMask, bool hitTriggers) {
   Flush();
   if (world_->time().frameCount != syncFrame_ || steps_ != syncStep_) Sync();
+  bullet::QueryFilter filter;
+  filter.layerMask = layerMask;
+  filter.hitTriggers = hitTriggers;
+  filter.accept = &PhysicsWorld::AcceptCollider;
+  filter.context = this;
+  return filter;
 }
 
 // --- The step --------------------------------------------------------------------------

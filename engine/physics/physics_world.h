@@ -170,7 +170,9 @@ class PhysicsWorld {
   void SyncCollider(int32_t slot);
   void ApplyMoves(BodySlot& b);
   void WriteBack();
-  void PrepareQuery();
+  // Brings the backend up to date for a query and gives the filter that
+  // keeps its hits to enabled colliders of `layerMask`.
+  bullet::QueryFilter PrepareQuery(uint32_t layerMask, bool hitTriggers);
   bullet::BodyProps BackendProps(const BodyProps& p) const;
   BodyProps PropsOf(const Rigidbody& rb) const;
   bool InScene(const Rigidbody& rb) const;
