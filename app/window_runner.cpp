@@ -66,6 +66,7 @@ class WindowFrontEnd final : public FrontEnd {
     eng::LoopOptions loop;
     loop.runInBackground = o.runInBackground;
     loop.frames = o.frames.value_or(0);
+    loop.beforeTick = [&ctx] { BeforeFrame(ctx); };
     loop.onSuspend = [&world](bool suspended) {
       world.Service<eng::AudioSystem>().backend().SetPaused(suspended);
     };

@@ -1,0 +1,218 @@
+#include "game/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/autoplay/route.h"
+#include "game/core/game_manager.h"
+#include "game/core/lobby_ui.h"
+#include "game/enemies/enemy_data.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/levels/map_data.h"
+#include "game/player/player.h"
+
+namespace game {
+namespace {
+
+const char* Name(SteerIntent intent) {
+  switch (intent) {
+    case SteerIntent::Walk: return "walk";
+    case SteerIntent::Hold: return "hold";
+    case SteerIntent::GiveWay: return "give way";
+    case SteerIntent::BackOff: return "back off";
+  }
+  return "?";
+}
+
+std::string Point(eng::Vec3 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.z));
+  return text;
+}
+
+std::string Pixel(eng::Vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  return text;
+}
+
+eng::Vec3 Flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
+
+// The lobby's start control: the pointer relay inside the lobby panel. Its
+// rectangle comes from the canvas, so the tap lands on it whatever the
+// window size and layout.
+eng::RectTransform* FindStartControl(eng::World& world) {
+  eng::RectTransform* found = nullptr;
+  world.ForEachEntity([&](eng::Entity& e) {
+    if (found || !e.activeInHierarchy() || !e.GetComponent<LobbyUI>()) return;
+    if (auto* relay = e.GetComponentInChildren<eng::PointerEvents>())
+      found = relay->entity().GetComponent<eng::RectTransform>();
+  });
+  return found;
+}
+
+}  // namespace
+
+void AutoPlayer::Say(eng::World& world, Doing doing, const std::string& detail) {
+  (void)world;
+  doing_ = doing;
+  eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": " + detail);
+}
+
+Finger AutoPlayer::Up() {
+  down_ = false;
+  return {};
+}
+
+Finger AutoPlayer::Decide(eng::World& world) {
+  frame_ = world.time().frameCount + 1;
+  GameManager* manager = GameManager::instance;
+  if (!manager) return Up();
+  Player* player = manager->player.get();
+  eng::Transform* body = player ? player->playerRotation.get() : nullptr;
+  const bool alive = player && player->life > 0 && body && body->entity().activeInHierarchy();
+
+  if (manager->inStage && alive && player->inStage) {
+    lobbyFrames_ = 0;
+    return Play(world, *manager, *player, *body);
+  }
+  if (!manager->inStage && alive && manager->SceneReady && manager->TimeReady && manager->lastLevel)
+    return Lobby(world, *manager);
+
+  lobbyFrames_ = 0;
+  if (doing_ == Doing::ToGoal || doing_ == Doing::Hunting) {
+    if (player && player->life <= 0)
+      Say(world, Doing::Dead, "the character died; waiting for the game to offer a restart");
+    else if (player)
+      Say(world, Doing::Won, "the stage ended; waiting for the next one");
+    else
+      Say(world, Doing::Waiting, "no character; waiting");
+  }
+  return Up();
+}
+
+Finger AutoPlayer::Lobby(eng::World& world, GameManager& /*manager*/) {
+  if (++lobbyFrames_ < kSettleFrames) return Up();
+  // Lifted before each new press, so the game sees a fresh finger.
+  if (down_ && doing_ != Doing::Starting) return Up();
+  eng::RectTransform* control = FindStartControl(world);
+  if (!control) {
+    if (doing_ != Doing::Waiting || lobbyFrames_ == kSettleFrames)
+      Say(world, Doing::Waiting, "the lobby shows no start control; waiting");
+    return Up();
+  }
+  const eng::Vec2 at = control->GetScreenRect().center();
+  if (doing_ != Doing::Starting) Say(world, Doing::Starting, "lobby: tap the start control at " + Pixel(at));
+  down_ = true;
+  press_ = at;
+  routed_ = false;
+  hunted_ = nullptr;
+  return {true, at};
+}
+
+Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
+                        eng::Transform& body) {
+  const eng::Vec3 p = body.position();
+  EnemyManager* enemies = EnemyManager::instance;
+
+  // Where to go: the goal, or on a boss map whose goal is still closed the
+  // nearest zombie, to stand off from it inside weapon range.
+  eng::Vec3 target = p;
+  bool hunting = false;
+  float standoff = 0;
+  if (manager.IsBossStage() && enemies && enemies->AnyAlive()) {
+    enemies->GetEnemies(p, kHuntLookRadius, found_);
+    if (!found_.empty()) {
+      hunting = true;
+      target = found_.front()->transform().position();
+      standoff = player.weaponRange * kHuntStandoff;
+      if (found_.front() != hunted_ || doing_ != Doing::Hunting) {
+        hunted_ = found_.front();
+        Say(world, Doing::Hunting,
+            "boss map, goal closed: hunt " + found_.front()->data.id + " at " + Point(target));
+      }
+    }
+  }
+  if (!hunting) {
+    eng::Entity* map = manager.lastLevel.get();
+    MapData* data = map ? map->GetComponent<MapData>() : nullptr;
+    eng::Transform* goal = data ? data->goal.get() : nullptr;
+    if (goal) target = goal->position();
+    if (doing_ != Doing::ToGoal) {
+      hunted_ = nullptr;
+      routed_ = false;
+      Say(world, Doing::ToGoal, "to the goal at " + Point(target) + " from " + Point(p));
+    }
+  }
+
+  // The route, planned again now and then and whenever its end moved.
+  if (!routed_ || frame_ - plannedAt_ >= kReplanFrames || Distance(Flat(target), Flat(planned_)) > 1) {
+    const bool onMesh = PlanRoute(p, target, corners_);
+    if (!routed_)
+      eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": route of " +
+                     std::to_string(corners_.size()) + " corner(s)" +
+                     (onMesh ? "" : ", straight (no navigation mesh)"));
+    routed_ = true;
+    planned_ = target;
+    plannedAt_ = frame_;
+    corner_ = 0;
+  }
+  while (corner_ + 1 < corners_.size() && Distance(Flat(corners_[corner_]), Flat(p)) < kCornerReached)
+    ++corner_;
+  eng::Vec3 toward;
+  if (!corners_.empty()) toward = Flat(corners_[corner_] - p);
+  if (hunting && Distance(Flat(target), Flat(p)) <= standoff) toward = {};
+
+  near_.clear();
+  if (enemies) {
+    enemies->GetEnemies(p, steering.keepDistance, found_);
+    for (EnemyData* e : found_) near_.push_back(e->transform().position());
+  }
+  const SteerResult steer = SteerAmong(p, toward, near_, steering);
+  if (steer.intent != intent_) {
+    intent_ = steer.intent;
+    if (steer.intent == SteerIntent::GiveWay || steer.intent == SteerIntent::BackOff)
+      eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": " + Name(steer.intent) +
+                     ", nearest zombie at " + std::to_string(steer.nearest).substr(0, 4));
+  }
+
+  // The blast goes off when the finger lifts; it is pressed again in the
+  // next frame.
+  if (steer.blast && down_ && frame_ - lastBlast_ >= kBlastCooldownFrames) {
+    lastBlast_ = frame_;
+    eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": lift to blast, zombie at " +
+                   std::to_string(steer.nearest).substr(0, 4));
+    return Up();
+  }
+  return Drag(world, DragToward(steer.direction, steer.speed));
+}
+
+Finger AutoPlayer::Drag(eng::World& world, eng::Vec2 drag) {
+  const eng::Screen& screen = world.Service<eng::Screen>();
+  const eng::Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  const eng::Vec2 centre = size * 0.5f;
+  if (!down_) {
+    // A new press stands still for its first frame, as a finger does.
+    down_ = true;
+    press_ = centre;
+    return {true, press_};
+  }
+  eng::Vec2 at = press_ + drag;
+  const bool inside = at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y;
+  if (!inside) {
+    if (press_ != centre) return Up();  // pressed again from the centre next frame
+    // Even from the centre the drag does not fit: as far as the screen goes.
+    const float room = std::min(centre.x, centre.y) - 1;
+    at = press_ + drag.normalized() * std::max(0.0f, room);
+  }
+  return {true, at};
+}
+
+}  // namespace game

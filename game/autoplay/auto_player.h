@@ -1,0 +1,83 @@
+#pragma once
+// AutoPlayer: a built-in player for tests, benchmarks and demos. Asked once
+// before each frame, it decides what the one finger does in that frame: in
+// the lobby it taps the start control; in a stage it walks the route to the
+// goal on the navigation mesh by dragging from its press point, gives way to
+// zombies and backs off from them so the guns can work, lifts the finger to
+// set off the blast when one closes in, and on a boss map, while the goal is
+// still closed, hunts the nearest zombie from a safe distance. After a death
+// or a win it waits until the game puts a fresh character in the lobby.
+//
+// It reads the World and never changes it: the finger is its only output,
+// fed into the input exactly as a replay or the window would, so a recording
+// of its finger plays the same run again. It draws no random numbers (the
+// World's would shift the game's own draws) and reads no clock.
+//
+// Each change of what it is doing is said in one info log line starting
+// "autoplay:", with the frame, so a failing run can be read.
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "game/autoplay/finger.h"
+#include "game/autoplay/steering.h"
+
+namespace eng {
+class Transform;
+class World;
+}
+
+namespace game {
+
+class EnemyData;
+class GameManager;
+class Player;
+
+class AutoPlayer {
+ public:
+  // Frames the lobby is left to settle after the level is built before the tap.
+  static constexpr int kSettleFrames = 30;
+  static constexpr int kReplanFrames = 15;      // the route is planned again this often
+  static constexpr float kCornerReached = 0.6f;  // units from a corner that count as there
+  static constexpr int kBlastCooldownFrames = 45;
+  // Hunting: how near the zombie to stand (inside weapon range), and how far
+  // round the character to look.
+  static constexpr float kHuntStandoff = 0.55f;  // of the weapon range
+  static constexpr float kHuntLookRadius = 1000;
+
+  SteeringTuning steering;
+
+  // The finger for the frame about to run.
+  Finger Decide(eng::World& world);
+
+ private:
+  enum class Doing { Waiting, Starting, ToGoal, Hunting, Dead, Won };
+
+  Finger Lobby(eng::World& world, GameManager& manager);
+  Finger Play(eng::World& world, GameManager& manager, Player& player, eng::Transform& body);
+  Finger Up();
+  // The finger at the press point plus `drag`; re-pressed at the centre of
+  // the screen when the drag would leave it.
+  Finger Drag(eng::World& world, eng::Vec2 drag);
+  void Say(eng::World& world, Doing doing, const std::string& detail);
+
+  Doing doing_ = Doing::Waiting;
+  int frame_ = 0;  // of the frame about to run
+  int lobbyFrames_ = 0;
+  bool down_ = false;
+  eng::Vec2 press_;  // where the finger went down
+  int lastBlast_ = -1000000;
+  SteerIntent intent_ = SteerIntent::Hold;
+  // The route and what it was planned to.
+  std::vector<eng::Vec3> corners_;
+  size_t corner_ = 0;
+  eng::Vec3 planned_;
+  int plannedAt_ = -1000000;
+  bool routed_ = false;
+  // Kept between frames, so a frame of play allocates nothing.
+  std::vector<EnemyData*> found_;
+  std::vector<eng::Vec3> near_;
+  const EnemyData* hunted_ = nullptr;  // compared only, never read
+};
+
+}  // namespace game
