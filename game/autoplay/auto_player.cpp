@@ -13,6 +13,7 @@
 #include "game/autoplay/route.h"
 #include "game/core/game_manager.h"
 #include "game/core/lobby_ui.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/levels/map_data.h"
@@ -114,6 +115,7 @@ Finger AutoPlayer::Lobby(eng::World& world, GameManager& /*manager*/) {
   press_ = at;
   routed_ = false;
   hunted_ = nullptr;
+  givenUp_.clear();
   return {true, at};
 }
 
@@ -129,14 +131,42 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
   float standoff = 0;
   if (manager.IsBossStage() && enemies && enemies->AnyAlive()) {
     enemies->GetEnemies(p, kHuntLookRadius, found_);
-    if (!found_.empty()) {
+    EnemyData* prey = nullptr;
+    for (EnemyData* e : found_)
+      if (std::find(givenUp_.begin(), givenUp_.end(), e) == givenUp_.end()) {
+        prey = e;
+        break;
+      }
+    // Every one left was given up on: try them all again.
+    if (!prey && !found_.empty()) {
+      givenUp_.clear();
+      prey = found_.front();
+    }
+    if (prey) {
       hunting = true;
-      target = found_.front()->transform().position();
-      standoff = player.weaponRange * kHuntStandoff;
-      if (found_.front() != hunted_ || doing_ != Doing::Hunting) {
-        hunted_ = found_.front();
-        Say(world, Doing::Hunting,
-            "boss map, goal closed: hunt " + found_.front()->data.id + " at " + Point(target));
+      target = prey->transform().position();
+      // The guns aim at the nearest zombies: stand off only once the prey
+      // is the nearest, else close in on it.
+      standoff = prey == found_.front() ? player.weaponRange * kHuntStandoff : 0;
+      const EnemyController* controller = prey->controller();
+      const float life = controller ? controller->life : 0;
+      if (prey != hunted_ || doing_ != Doing::Hunting) {
+        hunted_ = prey;
+        huntedLife_ = life;
+        huntedHarmedAt_ = frame_;
+        Say(world, Doing::Hunting, "boss map, goal closed: hunt " + prey->data.id + " at " + Point(target));
+      } else if (life < huntedLife_) {
+        huntedLife_ = life;
+        huntedHarmedAt_ = frame_;
+      } else if (Distance(Flat(target), Flat(p)) > player.weaponRange || prey != found_.front()) {
+        // Not in reach, or another zombie is nearer and draws the guns'
+        // fire: nothing to expect yet.
+        huntedHarmedAt_ = frame_;
+      } else if (frame_ - huntedHarmedAt_ >= kHuntNoHarmFrames) {
+        givenUp_.push_back(prey);
+        hunted_ = nullptr;
+        eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": " + prey->data.id +
+                       " takes no harm from the guns; hunt another");
       }
     }
   }

@@ -44,6 +44,9 @@ class AutoPlayer {
   // round the character to look.
   static constexpr float kHuntStandoff = 0.55f;  // of the weapon range
   static constexpr float kHuntLookRadius = 1000;
+  // A hunted zombie that loses no life for this long while in reach is left
+  // for the next one (the guns may not hurt it), as a player would.
+  static constexpr int kHuntNoHarmFrames = 300;
 
   SteeringTuning steering;
 
@@ -77,7 +80,11 @@ class AutoPlayer {
   // Kept between frames, so a frame of play allocates nothing.
   std::vector<EnemyData*> found_;
   std::vector<eng::Vec3> near_;
-  const EnemyData* hunted_ = nullptr;  // compared only, never read
+  // The hunted zombie and those given up on; compared only, never read.
+  const EnemyData* hunted_ = nullptr;
+  std::vector<const EnemyData*> givenUp_;
+  float huntedLife_ = 0;
+  int huntedHarmedAt_ = 0;  // frame its life last went down, or the hunt began
 };
 
 }  // namespace game
