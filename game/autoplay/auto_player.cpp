@@ -61,8 +61,7 @@ eng::RectTransform* FindStartControl(eng::World& world) {
 
 }  // namespace
 
-void AutoPlayer::Say(eng::World& world, Doing doing, const std::string& detail) {
-  (void)world;
+void AutoPlayer::Say(Doing doing, const std::string& detail) {
   doing_ = doing;
   eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": " + detail);
 }
@@ -90,11 +89,11 @@ Finger AutoPlayer::Decide(eng::World& world) {
   lobbyFrames_ = 0;
   if (doing_ == Doing::ToGoal || doing_ == Doing::Hunting) {
     if (player && player->life <= 0)
-      Say(world, Doing::Dead, "the character died; waiting for the game to offer a restart");
+      Say(Doing::Dead, "the character died; waiting for the game to offer a restart");
     else if (player)
-      Say(world, Doing::Won, "the stage ended; waiting for the next one");
+      Say(Doing::Won, "the stage ended; waiting for the next one");
     else
-      Say(world, Doing::Waiting, "no character; waiting");
+      Say(Doing::Waiting, "no character; waiting");
   }
   return Up();
 }
@@ -103,14 +102,22 @@ Finger AutoPlayer::Lobby(eng::World& world, GameManager& /*manager*/) {
   if (++lobbyFrames_ < kSettleFrames) return Up();
   // Lifted before each new press, so the game sees a fresh finger.
   if (down_ && doing_ != Doing::Starting) return Up();
+  // A press that started nothing is lifted and tried again.
+  if (down_ && frame_ - pressedAt_ > kSettleFrames) {
+    Say(Doing::Waiting, "the tap started no stage; lift and tap again");
+    return Up();
+  }
   eng::RectTransform* control = FindStartControl(world);
   if (!control) {
     if (doing_ != Doing::Waiting || lobbyFrames_ == kSettleFrames)
-      Say(world, Doing::Waiting, "the lobby shows no start control; waiting");
+      Say(Doing::Waiting, "the lobby shows no start control; waiting");
     return Up();
   }
   const eng::Vec2 at = control->GetScreenRect().center();
-  if (doing_ != Doing::Starting) Say(world, Doing::Starting, "lobby: tap the start control at " + Pixel(at));
+  if (doing_ != Doing::Starting) {
+    Say(Doing::Starting, "lobby: tap the start control at " + Pixel(at));
+    pressedAt_ = frame_;
+  }
   down_ = true;
   press_ = at;
   routed_ = false;
@@ -154,7 +161,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
         hunted_ = prey;
         huntedLife_ = life;
         huntedHarmedAt_ = frame_;
-        Say(world, Doing::Hunting, "boss map, goal closed: hunt " + prey->data.id + " at " + Point(target));
+        Say(Doing::Hunting, "boss map, goal closed: hunt " + prey->data.id + " at " + Point(target));
       } else if (life < huntedLife_) {
         huntedLife_ = life;
         huntedHarmedAt_ = frame_;
@@ -178,7 +185,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     if (doing_ != Doing::ToGoal) {
       hunted_ = nullptr;
       routed_ = false;
-      Say(world, Doing::ToGoal, "to the goal at " + Point(target) + " from " + Point(p));
+      Say(Doing::ToGoal, "to the goal at " + Point(target) + " from " + Point(p));
     }
   }
 

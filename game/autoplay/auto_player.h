@@ -62,13 +62,14 @@ class AutoPlayer {
   // The finger at the press point plus `drag`; re-pressed at the centre of
   // the screen when the drag would leave it.
   Finger Drag(eng::World& world, eng::Vec2 drag);
-  void Say(eng::World& world, Doing doing, const std::string& detail);
+  void Say(Doing doing, const std::string& detail);
 
   Doing doing_ = Doing::Waiting;
   int frame_ = 0;  // of the frame about to run
   int lobbyFrames_ = 0;
   bool down_ = false;
   eng::Vec2 press_;  // where the finger went down
+  int pressedAt_ = 0;  // frame of the tap on the start control
   int lastBlast_ = -1000000;
   SteerIntent intent_ = SteerIntent::Hold;
   // The route and what it was planned to.
