@@ -191,20 +191,22 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
 
   // The route, planned again now and then and whenever its end moved.
   if (!routed_ || frame_ - plannedAt_ >= kReplanFrames || Distance(Flat(target), Flat(planned_)) > 1) {
-    const bool onMesh = PlanRoute(p, target, corners_);
+    const bool onMesh = PlanRoute(p, target, route_);
     if (!routed_)
       eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": route of " +
-                     std::to_string(corners_.size()) + " corner(s)" +
-                     (onMesh ? "" : ", straight (no navigation mesh)"));
+                     std::to_string(route_.corners.size()) + " corner(s)" +
+                     (onMesh ? (route_.status == eng::NavMeshPathStatus::PathPartial ? ", partial" : "")
+                             : ", straight (no navigation mesh)"));
     routed_ = true;
     planned_ = target;
     plannedAt_ = frame_;
     corner_ = 0;
   }
-  while (corner_ + 1 < corners_.size() && Distance(Flat(corners_[corner_]), Flat(p)) < kCornerReached)
+  const std::vector<eng::Vec3>& corners = route_.corners;
+  while (corner_ + 1 < corners.size() && Distance(Flat(corners[corner_]), Flat(p)) < kCornerReached)
     ++corner_;
   eng::Vec3 toward;
-  if (!corners_.empty()) toward = Flat(corners_[corner_] - p);
+  if (!corners.empty()) toward = Flat(corners[corner_] - p);
   if (hunting && Distance(Flat(target), Flat(p)) <= standoff) toward = {};
 
   near_.clear();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/navigation/nav_mesh_path.h"
 #include "game/autoplay/finger.h"
 #include "game/autoplay/steering.h"
 
@@ -73,7 +74,7 @@ class AutoPlayer {
   int lastBlast_ = -1000000;
   SteerIntent intent_ = SteerIntent::Hold;
   // The route and what it was planned to.
-  std::vector<eng::Vec3> corners_;
+  eng::NavMeshPath route_;
   size_t corner_ = 0;
   eng::Vec3 planned_;
   int plannedAt_ = -1000000;
