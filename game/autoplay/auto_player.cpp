@@ -230,7 +230,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
                    std::to_string(steer.nearest).substr(0, 4));
     return Up();
   }
-  return Drag(world, DragToward(steer.direction, steer.speed));
+  return Drag(world, DragToward(OpenDirection(p, steer.direction, kLookAhead), steer.speed));
 }
 
 Finger AutoPlayer::Drag(eng::World& world, eng::Vec2 drag) {

@@ -41,6 +41,7 @@ class AutoPlayer {
   static constexpr int kReplanFrames = 15;      // the route is planned again this often
   static constexpr float kCornerReached = 0.6f;  // units from a corner that count as there
   static constexpr int kBlastCooldownFrames = 45;
+  static constexpr float kLookAhead = 1.2f;  // units probed ahead for walls and edges
   // Hunting: how near the zombie to stand (inside weapon range), and how far
   // round the character to look.
   static constexpr float kHuntStandoff = 0.55f;  // of the weapon range

@@ -1,5 +1,7 @@
 #include "game/autoplay/route.h"
 
+#include <cmath>
+
 #include "engine/navigation/navigation.h"
 
 namespace game {
@@ -11,6 +13,37 @@ bool PlanRoute(eng::Vec3 from, eng::Vec3 to, eng::NavMeshPath& route) {
   route.corners.push_back(from);
   route.corners.push_back(to);
   return false;
+}
+
+namespace {
+
+// The point is on the mesh, not just near it.
+bool OnMesh(eng::Vec3 p) {
+  eng::Vec3 onMesh;
+  if (!eng::Navigation::SamplePosition(p, 1, onMesh)) return false;
+  const float dx = onMesh.x - p.x, dz = onMesh.z - p.z;
+  return dx * dx + dz * dz < 0.01f;
+}
+
+eng::Vec3 Turned(eng::Vec3 d, float degrees) {
+  const float a = degrees * 3.14159265f / 180;
+  const float c = std::cos(a), s = std::sin(a);
+  return {d.x * c + d.z * s, 0, -d.x * s + d.z * c};
+}
+
+}  // namespace
+
+eng::Vec3 OpenDirection(eng::Vec3 from, eng::Vec3 direction, float lookAhead) {
+  if (direction == eng::Vec3{} || !OnMesh(from)) return direction;
+  constexpr float kStep = 20;  // degrees between the ways tried
+  for (float angle = 0; angle <= 180; angle += kStep) {
+    for (float side : {1.0f, -1.0f}) {
+      const eng::Vec3 d = Turned(direction, angle * side);
+      if (OnMesh(from + d * lookAhead)) return d;
+      if (angle == 0 || angle == 180) break;
+    }
+  }
+  return direction;
 }
 
 }  // namespace game

@@ -48,6 +48,15 @@ TEST(AutoPlayerRoute, GoesRoundAWallOnTheMeshAndStraightOffIt) {
   ASSERT_EQ(route.corners.size(), 2u);
   EXPECT_EQ(route.corners.front(), far);
   EXPECT_EQ(route.corners.back(), farther);
+
+  // Steered into the wall, the character turns along it; in the open it
+  // keeps its way; off the mesh nothing is known.
+  const eng::Vec3 north{0, 0, 1};
+  const eng::Vec3 along = OpenDirection({0, 0, -1}, north, 1.2f);
+  EXPECT_NEAR(along.magnitude(), 1, 1e-4f);
+  EXPECT_LT(along.z, 0.8f) << "still into the wall";
+  EXPECT_EQ(OpenDirection({0, 0, -5}, north, 1.2f), north);
+  EXPECT_EQ(OpenDirection(far, north, 1.2f), north);
 }
 
 }  // namespace
