@@ -177,10 +177,12 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
       }
     }
   }
+  eng::Entity* map = manager.lastLevel.get();
+  MapData* data = map ? map->GetComponent<MapData>() : nullptr;
+  eng::Transform* goal = data ? data->goal.get() : nullptr;
+  eng::Transform* start = data ? data->initialPosition.get() : nullptr;
+  if (goal && start) middle_ = (goal->position() + start->position()) * 0.5f;
   if (!hunting) {
-    eng::Entity* map = manager.lastLevel.get();
-    MapData* data = map ? map->GetComponent<MapData>() : nullptr;
-    eng::Transform* goal = data ? data->goal.get() : nullptr;
     if (goal) target = goal->position();
     if (doing_ != Doing::ToGoal) {
       hunted_ = nullptr;
@@ -207,7 +209,18 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     ++corner_;
   eng::Vec3 toward;
   if (!corners.empty()) toward = Flat(corners[corner_] - p);
-  if (hunting && Distance(Flat(target), Flat(p)) <= standoff) toward = {};
+  if (hunting && Distance(Flat(target), Flat(p)) <= standoff) {
+    toward = {};
+    // Too near: fall back, slanting round the middle of the map rather than
+    // into the far end, where a chase would corner the character.
+    if (Distance(Flat(target), Flat(p)) < standoff - kHuntSlack) {
+      const eng::Vec3 away = Flat(p - target).normalized();
+      const eng::Vec3 left = TurnedAboutUp(away, -kFallBackSlant);
+      const eng::Vec3 right = TurnedAboutUp(away, kFallBackSlant);
+      const eng::Vec3 toMiddle = Flat(middle_ - p);
+      toward = eng::Dot(left, toMiddle) >= eng::Dot(right, toMiddle) ? left : right;
+    }
+  }
 
   near_.clear();
   if (enemies) {

@@ -46,6 +46,8 @@ class AutoPlayer {
   // round the character to look.
   static constexpr float kHuntStandoff = 0.55f;  // of the weapon range
   static constexpr float kHuntLookRadius = 1000;
+  static constexpr float kHuntSlack = 2.5f;       // units nearer than the standoff before falling back
+  static constexpr float kFallBackSlant = 50;     // degrees off straight away from the prey
   // A hunted zombie that loses no life for this long while in reach is left
   // for the next one (the guns may not hurt it), as a player would.
   static constexpr int kHuntNoHarmFrames = 300;
@@ -78,6 +80,7 @@ class AutoPlayer {
   eng::NavMeshPath route_;
   size_t corner_ = 0;
   eng::Vec3 planned_;
+  eng::Vec3 middle_;  // halfway from the map's start to its goal
   int plannedAt_ = -1000000;
   bool routed_ = false;
   // Kept between frames, so a frame of play allocates nothing.

@@ -1,8 +1,7 @@
 #include "game/autoplay/route.h"
 
-#include <cmath>
-
 #include "engine/navigation/navigation.h"
+#include "game/autoplay/steering.h"
 
 namespace game {
 
@@ -25,12 +24,6 @@ bool OnMesh(eng::Vec3 p) {
   return dx * dx + dz * dz < 0.01f;
 }
 
-eng::Vec3 Turned(eng::Vec3 d, float degrees) {
-  const float a = degrees * 3.14159265f / 180;
-  const float c = std::cos(a), s = std::sin(a);
-  return {d.x * c + d.z * s, 0, -d.x * s + d.z * c};
-}
-
 }  // namespace
 
 eng::Vec3 OpenDirection(eng::Vec3 from, eng::Vec3 direction, float lookAhead) {
@@ -38,7 +31,7 @@ eng::Vec3 OpenDirection(eng::Vec3 from, eng::Vec3 direction, float lookAhead) {
   constexpr float kStep = 20;  // degrees between the ways tried
   for (float angle = 0; angle <= 180; angle += kStep) {
     for (float side : {1.0f, -1.0f}) {
-      const eng::Vec3 d = Turned(direction, angle * side);
+      const eng::Vec3 d = TurnedAboutUp(direction, angle * side);
       if (OnMesh(from + d * lookAhead)) return d;
       if (angle == 0 || angle == 180) break;
     }

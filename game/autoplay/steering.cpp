@@ -1,5 +1,6 @@
 #include "game/autoplay/steering.h"
 
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -8,6 +9,12 @@ namespace {
 eng::Vec3 Flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
+
+eng::Vec3 TurnedAboutUp(eng::Vec3 v, float degrees) {
+  const float a = degrees * 3.14159265f / 180;
+  const float c = std::cos(a), s = std::sin(a);
+  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
 
 SteerResult SteerAmong(eng::Vec3 position, eng::Vec3 toward, std::span<const eng::Vec3> enemies,
                        const SteeringTuning& tuning) {

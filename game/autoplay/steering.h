@@ -26,6 +26,9 @@ struct SteerResult {
   float nearest = 0;    // distance of the nearest zombie given, or infinity
 };
 
+// `v` turned about the vertical, positive degrees turning +z towards +x.
+eng::Vec3 TurnedAboutUp(eng::Vec3 v, float degrees);
+
 // `toward` is the way the route leads (zero: stand here); `enemies` are the
 // live zombies around `position`, nearest first.
 SteerResult SteerAmong(eng::Vec3 position, eng::Vec3 toward, std::span<const eng::Vec3> enemies,
