@@ -16,7 +16,10 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/enemies/generate_horde.h"
+#include "game/enemies/zombie_boss.h"
 #include "game/levels/map_data.h"
+#include "game/player/move360.h"
 #include "game/player/player.h"
 
 namespace game {
@@ -138,6 +141,14 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
   float standoff = 0;
   if (manager.IsBossStage() && enemies && enemies->AnyAlive()) {
     enemies->GetEnemies(p, kHuntLookRadius, found_);
+    // The boss's horde spawner, looked for now and then among all of them.
+    if (frame_ - spawnersAt_ >= kReplanFrames * 4) {
+      spawnersAt_ = frame_;
+      spawners_.clear();
+      for (EnemyData* e : found_)
+        if (const ZombieBoss* boss = e->entity().GetComponentInChildren<ZombieBoss>(true))
+          if (boss->hordeSpawn) spawners_.push_back(boss->hordeSpawn);
+    }
     EnemyData* prey = nullptr;
     for (EnemyData* e : found_)
       if (std::find(givenUp_.begin(), givenUp_.end(), e) == givenUp_.end()) {
@@ -222,17 +233,38 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     }
   }
 
-  near_.clear();
+  // The zombies round the character, with how fast each was seen to move
+  // (a still one may yet start: it counts as a slow walker).
+  zombies_.clear();
+  seen_.swap(seenBefore_);
+  seen_.clear();
   if (enemies) {
-    enemies->GetEnemies(p, steering.keepDistance, found_);
-    for (EnemyData* e : found_) near_.push_back(e->transform().position());
+    enemies->GetEnemies(p, kAwareRadius, found_);
+    const float dt = world.time().deltaTime;
+    for (EnemyData* e : found_) {
+      const eng::Vec3 at = e->transform().position();
+      float speed = kUnseenZombieSpeed;
+      for (const Seen& before : seenBefore_)
+        if (before.enemy == e) {
+          const float moved = dt > 0 ? Distance(Flat(at), Flat(before.position)) / dt : 0;
+          speed = std::clamp(std::max(moved, before.speed * kSpeedMemory), kSlowestZombie, kFastestZombie);
+          break;
+        }
+      seen_.push_back({e, at, speed});
+      zombies_.push_back({at, speed});
+    }
   }
-  const SteerResult steer = SteerAmong(p, toward, near_, steering);
+  if (hunting) WatchHordes(p);
+  const Move360* mover = player.movement.get();
+  const float runSpeed = mover ? mover->speed * Move360::kSpeedFactor : 1;
+  const SteerResult steer = SteerAmong(p, toward, runSpeed, zombies_, lastWay_, &Walkable, steering);
+  lastWay_ = steer.direction;
   if (steer.intent != intent_) {
     intent_ = steer.intent;
     if (steer.intent == SteerIntent::GiveWay || steer.intent == SteerIntent::BackOff)
       eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": " + Name(steer.intent) +
-                     ", nearest zombie at " + std::to_string(steer.nearest).substr(0, 4));
+                     ", nearest zombie at " + std::to_string(steer.nearest).substr(0, 4) +
+                     ", room " + std::to_string(steer.room).substr(0, 4));
   }
 
   // The blast goes off when the finger lifts; it is pressed again in the
@@ -243,7 +275,25 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
                    std::to_string(steer.nearest).substr(0, 4));
     return Up();
   }
-  return Drag(world, DragToward(OpenDirection(p, steer.direction, kLookAhead), steer.speed));
+  return Drag(world, DragToward(steer.direction, steer.speed));
+}
+
+void AutoPlayer::WatchHordes(eng::Vec3 p) {
+  // A new horde shows its warning markers before its members appear: their
+  // places count as zombies from the first frame they are known.
+  for (const eng::Ref<GenerateHorde>& ref : spawners_) {
+    const GenerateHorde* horde = ref.get();
+    if (!horde || horde->useds.empty()) continue;
+    if (horde->useds.front() != hordeFirst_) {
+      hordeFirst_ = horde->useds.front();
+      hordeAt_ = frame_;
+      eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": a horde is coming at " +
+                     Point(hordeFirst_));
+    }
+    if (frame_ - hordeAt_ > kHordeWarningFrames) continue;
+    for (const eng::Vec3& at : horde->useds)
+      if (Distance(Flat(at), Flat(p)) < kAwareRadius) zombies_.push_back({at, kUnseenZombieSpeed});
+  }
 }
 
 Finger AutoPlayer::Drag(eng::World& world, eng::Vec2 drag) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh_path.h"
 #include "game/autoplay/finger.h"
@@ -31,6 +32,7 @@ class World;
 namespace game {
 
 class EnemyData;
+class GenerateHorde;
 class GameManager;
 class Player;
 
@@ -41,7 +43,17 @@ class AutoPlayer {
   static constexpr int kReplanFrames = 15;      // the route is planned again this often
   static constexpr float kCornerReached = 0.6f;  // units from a corner that count as there
   static constexpr int kBlastCooldownFrames = 45;
-  static constexpr float kLookAhead = 1.2f;  // units probed ahead for walls and edges
+  // Zombies within this many units are steered round.
+  static constexpr float kAwareRadius = 10;
+  // Units per second assumed of a zombie not seen before, and the bounds of
+  // what is believed of one seen; a zombie seen fast is believed fast for a
+  // while (it may only have paused after a hit).
+  static constexpr float kUnseenZombieSpeed = 3;
+  static constexpr float kSlowestZombie = 1.5f, kFastestZombie = 6;
+  static constexpr float kSpeedMemory = 0.98f;  // per frame
+  // Frames a horde's places count as zombies from when it is first seen,
+  // covering its warning time and its first steps.
+  static constexpr int kHordeWarningFrames = 150;
   // Hunting: how near the zombie to stand (inside weapon range), and how far
   // round the character to look.
   static constexpr float kHuntStandoff = 0.55f;  // of the weapon range
@@ -63,6 +75,8 @@ class AutoPlayer {
   Finger Lobby(eng::World& world, GameManager& manager);
   Finger Play(eng::World& world, GameManager& manager, Player& player, eng::Transform& body);
   Finger Up();
+  // Adds the places of a boss's horde that is about to appear to the zombies.
+  void WatchHordes(eng::Vec3 p);
   // The finger at the press point plus `drag`; re-pressed at the centre of
   // the screen when the drag would leave it.
   Finger Drag(eng::World& world, eng::Vec2 drag);
@@ -85,7 +99,18 @@ class AutoPlayer {
   bool routed_ = false;
   // Kept between frames, so a frame of play allocates nothing.
   std::vector<EnemyData*> found_;
-  std::vector<eng::Vec3> near_;
+  struct Seen {
+    const EnemyData* enemy;  // compared only, never read
+    eng::Vec3 position;
+    float speed;
+  };
+  std::vector<Seen> seen_, seenBefore_;
+  std::vector<Zombie> zombies_;
+  eng::Vec3 lastWay_;
+  std::vector<eng::Ref<GenerateHorde>> spawners_;
+  int spawnersAt_ = -1000000;
+  eng::Vec3 hordeFirst_;  // the first place of the last horde seen
+  int hordeAt_ = -1000000;
   // The hunted zombie and those given up on; compared only, never read.
   const EnemyData* hunted_ = nullptr;
   std::vector<const EnemyData*> givenUp_;

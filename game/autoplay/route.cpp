@@ -1,7 +1,6 @@
 #include "game/autoplay/route.h"
 
 #include "engine/navigation/navigation.h"
-#include "game/autoplay/steering.h"
 
 namespace game {
 
@@ -26,17 +25,6 @@ bool OnMesh(eng::Vec3 p) {
 
 }  // namespace
 
-eng::Vec3 OpenDirection(eng::Vec3 from, eng::Vec3 direction, float lookAhead) {
-  if (direction == eng::Vec3{} || !OnMesh(from)) return direction;
-  constexpr float kStep = 20;  // degrees between the ways tried
-  for (float angle = 0; angle <= 180; angle += kStep) {
-    for (float side : {1.0f, -1.0f}) {
-      const eng::Vec3 d = TurnedAboutUp(direction, angle * side);
-      if (OnMesh(from + d * lookAhead)) return d;
-      if (angle == 0 || angle == 180) break;
-    }
-  }
-  return direction;
-}
+bool Walkable(eng::Vec3 from, eng::Vec3 to) { return !OnMesh(from) || OnMesh(to); }
 
 }  // namespace game

@@ -12,11 +12,8 @@ namespace game {
 // False when no mesh answered and the route is the straight line.
 bool PlanRoute(eng::Vec3 from, eng::Vec3 to, eng::NavMeshPath& route);
 
-// `direction` (flat, unit) turned by the smallest angle, trying either side in
-// turn, that leaves the point `lookAhead` units that way on the mesh: a
-// character steered away from a zombie slides along a wall instead of
-// pressing into it. Unchanged where no mesh lies under `from`, or when every
-// way is closed.
-eng::Vec3 OpenDirection(eng::Vec3 from, eng::Vec3 direction, float lookAhead);
+// The character can walk from `from` to `to`: the point is on the mesh
+// under `from`. Everywhere where no mesh lies under `from`.
+bool Walkable(eng::Vec3 from, eng::Vec3 to);
 
 }  // namespace game

@@ -49,14 +49,11 @@ TEST(AutoPlayerRoute, GoesRoundAWallOnTheMeshAndStraightOffIt) {
   EXPECT_EQ(route.corners.front(), far);
   EXPECT_EQ(route.corners.back(), farther);
 
-  // Steered into the wall, the character turns along it; in the open it
-  // keeps its way; off the mesh nothing is known.
-  const eng::Vec3 north{0, 0, 1};
-  const eng::Vec3 along = OpenDirection({0, 0, -1}, north, 1.2f);
-  EXPECT_NEAR(along.magnitude(), 1, 1e-4f);
-  EXPECT_LT(along.z, 0.8f) << "still into the wall";
-  EXPECT_EQ(OpenDirection({0, 0, -5}, north, 1.2f), north);
-  EXPECT_EQ(OpenDirection(far, north, 1.2f), north);
+  // Walkable: not into the wall, anywhere in the open, and anywhere at all
+  // off the mesh, where nothing is known.
+  EXPECT_FALSE(Walkable({0, 0, -1}, {0, 0, 0.2f}));
+  EXPECT_TRUE(Walkable({0, 0, -5}, {0, 0, -3.8f}));
+  EXPECT_TRUE(Walkable(far, farther));
 }
 
 }  // namespace
