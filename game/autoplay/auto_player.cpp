@@ -297,7 +297,9 @@ void AutoPlayer::WatchHordes(eng::Vec3 p) {
 }
 
 Finger AutoPlayer::Drag(eng::World& world, eng::Vec2 drag) {
-  const eng::Screen& screen = world.Service<eng::Screen>();
+  // Found, not made: the player only reads the World.
+  const eng::Screen* found = world.FindService<eng::Screen>();
+  const eng::Screen screen = found ? *found : eng::Screen{};
   const eng::Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
   const eng::Vec2 centre = size * 0.5f;
   if (!down_) {

@@ -2,11 +2,13 @@
 // AutoPlayer: a built-in player for tests, benchmarks and demos. Asked once
 // before each frame, it decides what the one finger does in that frame: in
 // the lobby it taps the start control; in a stage it walks the route to the
-// goal on the navigation mesh by dragging from its press point, gives way to
-// zombies and backs off from them so the guns can work, lifts the finger to
-// set off the blast when one closes in, and on a boss map, while the goal is
-// still closed, hunts the nearest zombie from a safe distance. After a death
-// or a win it waits until the game puts a fresh character in the lobby.
+// goal on the navigation mesh by dragging from its press point, steering for
+// room from the zombies round it (see steering.h) so it gives way to them and
+// backs off while the guns work, lifts the finger to set off the blast when
+// one closes in anyway, and on a boss map, while the goal is still closed,
+// hunts the nearest zombie from a safe distance, keeping clear of where a
+// horde's warning markers say it will appear. After a death or a win it
+// waits until the game puts a fresh character in the lobby, and taps again.
 //
 // It reads the World and never changes it: the finger is its only output,
 // fed into the input exactly as a replay or the window would, so a recording
