@@ -46,7 +46,11 @@ eng::Vec3 EnemyMovementZombie::Aim(const eng::NavMeshAgent& agent, eng::Vec3 pla
 
 void EnemyMovementZombie::UpdateRotation(eng::Transform& t) {
   const eng::Vec3 at = transform().position();
-  const eng::Vec3 to = (t.position() - at).normalized();
+  // Level: the agent stands on the mesh a little above the character's feet,
+  // and a zombie leaning at it would tilt.
+  eng::Vec3 to = t.position() - at;
+  to.y = 0;
+  to = to.normalized();
   const eng::Vec3 blend = eng::Lerp(transform().forward(), to, AngularSpeed * world().time().deltaTime);
   if (blend.sqrMagnitude() > 0) transform().LookAt(at + blend);
 }

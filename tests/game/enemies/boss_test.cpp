@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/template_ref.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/services/object_pool.h"
@@ -64,6 +65,21 @@ TEST(GenerateHordeTest, AHordeOfTenStandsApartWithinItsDiscWhereAnAgentCanStand)
     EXPECT_FALSE(horde.nav->enabled());
     EXPECT_EQ(a.MembersOut(), 10);
   }
+}
+
+TEST(GenerateHordeTest, APointWithNoRoomLeftEndsAfterItsTriesAndSaysSo) {
+  EnemyWorld w;
+  eng::Entity& e = w.world().CreateEntity("Spawner");
+  auto& horde = e.AddComponent<GenerateHorde>();
+  horde.radious = 1;
+  eng::LogCapture log;
+  horde.RandomCircle({}, 0.1f);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
+  // No point of a disc of 0.1 lies a unit from the first one.
+  horde.RandomCircle({}, 0.1f);
+  EXPECT_EQ(horde.useds.size(), 2u);
+  ASSERT_EQ(log.Count(eng::LogLevel::Error), 1u);
+  EXPECT_NE(log.lines()[0].text.find("GenerateHorde Spawner"), std::string::npos) << log.lines()[0].text;
 }
 
 TEST(GenerateHordeTest, ItsMembersWarnBeforeTheyRegister) {
