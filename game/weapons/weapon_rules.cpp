@@ -6,6 +6,7 @@
 #include "engine/assets/parse_context.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/math/number_format.h"
 #include "game/core/game_manager.h"
 #include "game/weapons/weapon_manager.h"
 #include "game/weapons/weapon_picker.h"
@@ -78,7 +79,7 @@ bool CheckWeaponPicker(const WeaponPicker& picker, eng::ParseContext& ctx) {
   for (size_t i = 0; i < models; ++i)
     if (!(picker.defaultBullets[i] > 0)) {
       eng::FieldScope scope(ctx, ".defaultBullets[" + std::to_string(i) + "]");
-      return ctx.Fail("must be above 0, got " + std::to_string(picker.defaultBullets[i]));
+      return ctx.Fail("must be above 0, got " + eng::FormatFloat(picker.defaultBullets[i]));
     }
 
   const Limit pairs = Pairs(ctx.resources());
