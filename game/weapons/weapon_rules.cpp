@@ -40,8 +40,9 @@ Limit Pairs(eng::Resources& resources) {
     const int pairs = weapons ? static_cast<int>(weapons->weapons.size()) : 0;
     if (limit.count < 0 || pairs < limit.count) {
       limit.count = pairs;
-      limit.source = "the character " + ref.name() + " has weapon pairs 0.." +
-                     std::to_string(pairs - 1);
+      limit.source = "the character " + ref.name() +
+                     (pairs > 0 ? " has weapon pairs 0.." + std::to_string(pairs - 1)
+                                : " has no weapon pairs");
     }
   }
   return limit;
@@ -55,7 +56,9 @@ Limit Icons(eng::Resources& resources) {
   const auto ui = eng::FindConfigured<WeaponUIController>(*scene);
   if (!ui) return limit;
   limit.count = static_cast<int>(ui->weapons.size());
-  limit.source = "the weapon button has icons for weapons 1.." + std::to_string(limit.count);
+  limit.source = limit.count > 0
+                     ? "the weapon button has icons for weapons 1.." + std::to_string(limit.count)
+                     : "the weapon button has no icons";
   return limit;
 }
 
