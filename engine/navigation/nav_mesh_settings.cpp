@@ -8,6 +8,7 @@ namespace eng {
 namespace {
 
 bool AtLeastOne(int32_t v) { return v >= 1; }
+bool NonNegativeBox(Vec3 v) { return v.x >= 0 && v.y >= 0 && v.z >= 0; }
 
 }  // namespace
 
@@ -23,7 +24,7 @@ void NavMeshSettings::Reflect(Fields<NavMeshSettings>& f) {
       .Field("obstacles", &NavMeshSettings::obstacles)
       .Field("maxAgents", &NavMeshSettings::maxAgents).Check(AtLeastOne, "must be 1 or more")
       .Field("maxAgentRadius", &NavMeshSettings::maxAgentRadius).Check(Positive, "must be above 0")
-      .Field("queryExtents", &NavMeshSettings::queryExtents);
+      .Field("queryExtents", &NavMeshSettings::queryExtents).Check(NonNegativeBox, "must be 0 or more on every axis");
 }
 
 const NavMeshSettings& NavMeshSettings::Defaults() {

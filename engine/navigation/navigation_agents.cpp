@@ -133,6 +133,7 @@ void NavigationWorld::SetVelocity(NavMeshAgent& a, Vec3 v) {
   FollowTransform(a);
   SurfaceSlot* s = SlotOf(a);
   if (!s) return;
+  if (!IsFinite(v)) v = {};
   if (a.mode_ != NavMeshAgent::Mode::Velocity) {
     a.mode_ = NavMeshAgent::Mode::Velocity;
     ApplyParams(a);
@@ -143,7 +144,7 @@ void NavigationWorld::SetVelocity(NavMeshAgent& a, Vec3 v) {
 bool NavigationWorld::SetDestination(NavMeshAgent& a, Vec3 target) {
   FollowTransform(a);
   SurfaceSlot* s = SlotOf(a);
-  if (!s || !s->crowd->RequestTarget(a.crowdIndex_, target, s->extents)) return false;
+  if (!s || !IsFinite(target) || !s->crowd->RequestTarget(a.crowdIndex_, target, s->extents)) return false;
   a.destination_ = target;
   if (a.mode_ != NavMeshAgent::Mode::Destination) {
     a.mode_ = NavMeshAgent::Mode::Destination;
@@ -155,7 +156,7 @@ bool NavigationWorld::SetDestination(NavMeshAgent& a, Vec3 target) {
 bool NavigationWorld::CalculatePath(const NavMeshAgent& a, Vec3 target, NavMeshPath& path) {
   path.Clear();
   const SurfaceSlot* s = SlotOf(a);
-  if (!s) return false;
+  if (!s || !IsFinite(target)) return false;
   // Where the agent is about to be: its transform, when code moved it.
   const Vec3 placed = a.transform().position();
   const Vec3 from = Moved(placed, a.written_) ? placed : s->crowd->Position(a.crowdIndex_);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/entity.h"
@@ -57,6 +58,10 @@ detour::NavBuildConfig ConfigOf(const NavMeshSettings& s) {
 
 }  // namespace
 
+bool NavigationWorld::IsFinite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 NavigationWorld::NavigationWorld() = default;
 
 NavigationWorld::~NavigationWorld() {
@@ -91,6 +96,7 @@ void NavigationWorld::Add(NavMeshSurface& s) {
   if (slot == surfaces_.size()) surfaces_.emplace_back();
   surfaces_[slot] = SurfaceSlot{};
   surfaces_[slot].surface = &s;
+  surfaces_[slot].serial = ++surfaceSerial_;
   s.handle_ = static_cast<int32_t>(slot);
   s.built_ = s.fromCache_ = false;
   s.polygons_ = 0;
@@ -170,12 +176,17 @@ void NavigationWorld::Build(NavMeshSurface& s) {
 int NavigationWorld::SurfaceUnder(Vec3 p, Vec3* onMesh) const {
   int best = -1;
   float bestDistance = 0;
+  if (!IsFinite(p)) return -1;
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     const SurfaceSlot& s = surfaces_[i];
     Vec3 nearest;
     if (!s.query || !s.query->FindNearest(p, s.extents, nearest)) continue;
     const float d = (nearest - p).sqrMagnitude();
-    if (best < 0 || d < bestDistance) {
+    // A map being replaced lies under the same points as its successor until
+    // the end of the frame; the newer one takes the agents.
+    const bool tie = best >= 0 && std::fabs(d - bestDistance) <= 1e-6f &&
+                     s.serial > surfaces_[static_cast<size_t>(best)].serial;
+    if (best < 0 || d < bestDistance - 1e-6f || tie) {
       best = static_cast<int>(i);
       bestDistance = d;
       if (onMesh) *onMesh = nearest;
@@ -187,6 +198,7 @@ int NavigationWorld::SurfaceUnder(Vec3 p, Vec3* onMesh) const {
 bool NavigationWorld::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
   BuildPending();
   path.Clear();
+  if (!IsFinite(to)) return false;
   const int surface = SurfaceUnder(from, nullptr);
   if (surface < 0) return false;
   const SurfaceSlot& s = surfaces_[static_cast<size_t>(surface)];
@@ -199,7 +211,7 @@ bool NavigationWorld::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
 
 bool NavigationWorld::SamplePosition(Vec3 p, float maxDistance, Vec3& onMesh) {
   BuildPending();
-  if (!(maxDistance >= 0)) return false;
+  if (!(maxDistance >= 0) || !std::isfinite(maxDistance) || !IsFinite(p)) return false;
   bool found = false;
   float best = maxDistance * maxDistance;
   const Vec3 box{maxDistance, maxDistance, maxDistance};

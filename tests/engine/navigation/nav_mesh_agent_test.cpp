@@ -30,6 +30,11 @@ TEST_F(NavMeshAgentTest, ASetVelocityIsFollowedAtOnceAndSlidesAlongAWall) {
   Frames(59);
   EXPECT_NEAR(free.transform().position().x, -3, 0.02f);
   EXPECT_NEAR(free.transform().position().y, 0, 0.2f) << "y follows the mesh";
+  // A broken velocity (a normalised zero somewhere) stops it, never poisons it.
+  free.SetVelocity({NAN, 0, INFINITY});
+  Frames(2);
+  EXPECT_TRUE(std::isfinite(free.transform().position().x));
+  EXPECT_TRUE(free.isOnNavMesh());
 
   // A wall along z at x = 3; heading into it at 45 degrees keeps the z part.
   Restart();
@@ -182,6 +187,20 @@ TEST_F(NavMeshAgentTest, AgentsEnabledBeforeTheirMeshJoinWhenItIsBuilt) {
   Frames(1);
   EXPECT_FALSE(early.isOnNavMesh());
   EXPECT_EQ(nav().crowdAgentCount(), 0);
+}
+
+TEST_F(NavMeshAgentTest, AMapRebuiltInPlaceHandsItsAgentsToTheNewCopy) {
+  Entity& old = Level();
+  // The next level's copy arrives in the frame the old one is destroyed.
+  world().Destroy(old);
+  Entity& fresh = Map("Level(Clone)");
+  Ground(fresh);
+  NavMeshAgent& agent = Agent({1, 0, 1});
+  ASSERT_TRUE(agent.isOnNavMesh());
+  agent.SetVelocity({1, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_GT(agent.transform().position().x, 1) << "it kept its velocity: it was in the new crowd";
 }
 
 TEST_F(NavMeshAgentTest, ManyAgentsMoveInOneUpdateAndAFullCrowdLogsOnce) {

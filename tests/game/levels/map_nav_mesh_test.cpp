@@ -38,8 +38,11 @@ TEST(MapNavMesh, EveryShippedMapBuildsAWalkableMesh) {
     eng::Entity* copy = eng::TemplateRef(name).Instantiate();
     ASSERT_NE(copy, nullptr);
     world.Tick(1.0f / 60);
-    const auto* surface = copy->GetComponent<eng::NavMeshSurface>();
-    ASSERT_NE(surface, nullptr) << "the map's root has no NavMeshSurface";
+    std::vector<eng::NavMeshSurface*> surfaces;
+    copy->GetComponents(surfaces);
+    ASSERT_EQ(surfaces.size(), 1u) << "the map's root needs one NavMeshSurface";
+    const eng::NavMeshSurface* surface = surfaces.front();
+    EXPECT_NE(surface->settings, nullptr) << "the surface names its settings";
     EXPECT_TRUE(surface->built());
     EXPECT_GT(surface->polygonCount(), 0);
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
