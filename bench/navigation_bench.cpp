@@ -53,12 +53,13 @@ void BuildMap(benchmark::State& state, const std::string& name) {
 }
 
 // A square ground of `side` units with `blocks` 2x2 blocks scattered on it.
-eng::Entity& LargeMap(eng::World& world, float side, int blocks, uint64_t seed) {
+eng::Entity& LargeMap(eng::World& world, float side, int blocks, uint64_t seed, float cellSize = 0.2f) {
   eng::PhysicsWorld::Of(world).SetLayerName(kGround, "Ground");
   eng::PhysicsWorld::Of(world).SetLayerName(kObstacle, "Obstacle");
   eng::Entity& root = world.CreateEntity("Large");
   auto settings = std::make_shared<eng::NavMeshSettings>();
   settings->maxAgents = 4096;
+  settings->cellSize = cellSize;
   root.AddComponent<eng::NavMeshSurface>().settings = settings;
   eng::Entity& ground = world.CreateEntity("Ground", &root.transform());
   ground.SetLayer(kGround);
@@ -78,7 +79,10 @@ eng::Entity& LargeMap(eng::World& world, float side, int blocks, uint64_t seed) 
 void BM_NavMeshBuildLarge(benchmark::State& state) {
   eng::World world;
   const float side = static_cast<float>(state.range(0));
-  eng::Entity& map = LargeMap(world, side, static_cast<int>(side * side / 100), 3);
+  // A block per 100 square units; the second argument is the cell size in
+  // hundredths of a unit.
+  eng::Entity& map = LargeMap(world, side, static_cast<int>(side * side / 100), 3,
+                              static_cast<float>(state.range(1)) / 100);
   eng::NavigationWorld& nav = eng::NavigationWorld::Of(world);
   auto& surface = *map.GetComponent<eng::NavMeshSurface>();
   for (auto _ : state) {
@@ -92,7 +96,11 @@ void BM_NavMeshBuildLarge(benchmark::State& state) {
   state.counters["build_ms"] = surface.lastBuildMilliseconds();
   state.counters["polygons"] = surface.polygonCount();
 }
-BENCHMARK(BM_NavMeshBuildLarge)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuildLarge)
+    ->Args({100, 20})
+    ->Args({200, 20})
+    ->Args({200, 30})
+    ->Unit(benchmark::kMillisecond);
 
 // One crowd update of `agents` agents, each given a velocity towards the
 // middle every frame the way the game steers its enemies.

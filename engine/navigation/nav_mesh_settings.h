@@ -25,7 +25,7 @@ class NavMeshSettings final : public DataAsset {
   std::vector<std::string> walkable{"Ground"};     // layers whose colliders are stood on
   std::vector<std::string> obstacles{"Obstacle"};  // layers whose colliders block and are never stood on
   int32_t maxAgents = 512;      // agents one map's crowd can move
-  float maxAgentRadius = 2;     // the largest radius an agent may take
+  float maxAgentRadius = 1;     // usual largest agent radius: sizes the crowd's neighbour grid
   Vec3 queryExtents{1, 2, 1};   // half size of the box searched around a point for the mesh
 
   static void Reflect(Fields<NavMeshSettings>& f);

@@ -17,7 +17,7 @@ dtCrowdAgentParams ParamsOf(const CrowdAgentParams& p) {
   out.height = p.height;
   out.maxAcceleration = p.maxAcceleration;
   out.maxSpeed = p.maxSpeed;
-  out.collisionQueryRange = p.radius * 8 > 1 ? p.radius * 8 : 1;
+  out.collisionQueryRange = p.radius * 4 > 1 ? p.radius * 4 : 1;
   out.pathOptimizationRange = p.radius * 30 > 4 ? p.radius * 30 : 4;
   out.separationWeight = 2;
   // Local obstacle avoidance (velocity sampling) is left out: it costs more
