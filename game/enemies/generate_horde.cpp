@@ -28,7 +28,6 @@ bool GenerateHorde::Move(eng::Vec3 pos) {
   }
   transform().SetPosition(pos);
   agent->SetEnabled(true);
-  agent->Warp(pos);
   eng::NavMeshPath path;
   const bool found = agent->CalculatePath(pos, path);
   agent->SetEnabled(false);
