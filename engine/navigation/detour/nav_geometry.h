@@ -34,7 +34,7 @@ struct NavGeometry {
 struct NavBuildConfig {
   float cellSize = 0.2f, cellHeight = 0.1f;
   float agentRadius = 0.4f, agentHeight = 2, maxClimb = 0.4f, maxSlope = 45;
-  float minRegionArea = 1;   // islands smaller than this (square units) are dropped
+  float minRegionArea = 1;  // islands smaller than this (square units) are dropped
   float maxEdgeLength = 12;
   float maxSimplificationError = 1.3f;
 };
