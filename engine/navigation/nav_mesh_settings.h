@@ -20,7 +20,7 @@ class NavMeshSettings final : public DataAsset {
   float maxClimb = 0.4f;     // highest step walked up or down
   float maxSlope = 45;       // steepest walkable slope, degrees
   float cellSize = 0.2f;     // rasterisation in xz; about half the agent radius
-  float cellHeight = 0.1f;   // rasterisation in y
+  float cellHeight = 0.02f;  // rasterisation in y; the mesh lies up to this above the ground
   float minRegionArea = 1;   // walkable islands smaller than this (square units) are dropped
   std::vector<std::string> walkable{"Ground"};  // layers whose colliders are stood on
   std::vector<std::string> obstacles{

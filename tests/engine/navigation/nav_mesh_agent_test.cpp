@@ -29,7 +29,7 @@ TEST_F(NavMeshAgentTest, ASetVelocityIsFollowedAtOnceAndSlidesAlongAWall) {
   EXPECT_NEAR(free.velocity().x, 2, 1e-3f);
   Frames(59);
   EXPECT_NEAR(free.transform().position().x, -3, 0.02f);
-  EXPECT_NEAR(free.transform().position().y, 0, 0.2f) << "y follows the mesh";
+  EXPECT_NEAR(free.transform().position().y, 0, 0.03f) << "y follows the mesh, feet on the ground";
   // A broken velocity (a normalised zero somewhere) stops it, never poisons it.
   free.SetVelocity({NAN, 0, INFINITY});
   Frames(2);
