@@ -53,7 +53,8 @@ void BuildMap(benchmark::State& state, const std::string& name) {
 }
 
 // A square ground of `side` units with `blocks` 2x2 blocks scattered on it.
-eng::Entity& LargeMap(eng::World& world, float side, int blocks, uint64_t seed, float cellSize = 0.2f) {
+eng::Entity& LargeMap(eng::World& world, float side, int blocks, uint64_t seed,
+                      float cellSize = 0.2f) {
   eng::PhysicsWorld::Of(world).SetLayerName(kGround, "Ground");
   eng::PhysicsWorld::Of(world).SetLayerName(kObstacle, "Obstacle");
   eng::Entity& root = world.CreateEntity("Large");
@@ -136,9 +137,10 @@ const bool kMapsRegistered = [] {
     for (const auto& file : std::filesystem::directory_iterator(root / folder, ec)) {
       if (file.path().extension() != ".json") continue;
       const std::string name = std::string(folder) + "/" + file.path().stem().string();
-      benchmark::RegisterBenchmark(("BM_NavMeshBuild/" + name).c_str(),
-                                   [name](benchmark::State& s) { BuildMap(s, name); })
-          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("BM_NavMeshBuild/" + name).c_str(), [name](
+                                                                            benchmark::State& s) {
+        BuildMap(s, name);
+      })->Unit(benchmark::kMillisecond);
     }
   }
   return true;

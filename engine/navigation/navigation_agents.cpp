@@ -144,7 +144,8 @@ void NavigationWorld::SetVelocity(NavMeshAgent& a, Vec3 v) {
 bool NavigationWorld::SetDestination(NavMeshAgent& a, Vec3 target) {
   FollowTransform(a);
   SurfaceSlot* s = SlotOf(a);
-  if (!s || !IsFinite(target) || !s->crowd->RequestTarget(a.crowdIndex_, target, s->extents)) return false;
+  if (!s || !IsFinite(target) || !s->crowd->RequestTarget(a.crowdIndex_, target, s->extents))
+    return false;
   a.destination_ = target;
   if (a.mode_ != NavMeshAgent::Mode::Destination) {
     a.mode_ = NavMeshAgent::Mode::Destination;
@@ -244,11 +245,12 @@ void NavigationWorld::Update(float dt) {
     }
     FollowTransform(*a);
     if (a->surface_ < 0) continue;
-    if (a->radius != a->paramRadius_ || a->height != a->paramHeight_ || a->speed != a->paramSpeed_ ||
-        a->acceleration != a->paramAcceleration_)
+    if (a->radius != a->paramRadius_ || a->height != a->paramHeight_ ||
+        a->speed != a->paramSpeed_ || a->acceleration != a->paramAcceleration_)
       ApplyParams(*a);
     if (a->mode_ == NavMeshAgent::Mode::Destination && a->stoppingDistance > 0) {
-      const Vec3 to = a->destination_ - surfaces_[static_cast<size_t>(a->surface_)].crowd->Position(a->crowdIndex_);
+      const Vec3 to = a->destination_ -
+                      surfaces_[static_cast<size_t>(a->surface_)].crowd->Position(a->crowdIndex_);
       if (to.x * to.x + to.z * to.z <= a->stoppingDistance * a->stoppingDistance) ResetPath(*a);
     }
   }

@@ -136,7 +136,8 @@ void NavigationWorld::Build(NavMeshSurface& s) {
   if (Collect(s, geometry_, error)) {
     const detour::NavBuildConfig config = ConfigOf(settings);
     const uint64_t key = KeyOf(geometry_, config);
-    auto found = std::find_if(cache_.begin(), cache_.end(), [key](const CachedMesh& c) { return c.key == key; });
+    auto found = std::find_if(cache_.begin(), cache_.end(),
+                              [key](const CachedMesh& c) { return c.key == key; });
     if (found != cache_.end()) {
       mesh = found->mesh;
       error = found->error;
@@ -151,7 +152,8 @@ void NavigationWorld::Build(NavMeshSurface& s) {
   if (mesh) {
     slot.mesh = mesh;
     slot.query = std::make_unique<detour::DetourQuery>(mesh);
-    slot.crowd = std::make_unique<detour::DetourCrowd>(mesh, settings.maxAgents, settings.maxAgentRadius);
+    slot.crowd =
+        std::make_unique<detour::DetourCrowd>(mesh, settings.maxAgents, settings.maxAgentRadius);
     if (!slot.query->ok() || !slot.crowd->ok()) {
       error = "out of memory for its queries and crowd";
       slot.mesh = nullptr;
@@ -162,7 +164,8 @@ void NavigationWorld::Build(NavMeshSurface& s) {
   s.built_ = slot.mesh != nullptr;
   s.fromCache_ = cached && s.built_;
   s.polygons_ = s.built_ ? slot.mesh->polygonCount() : 0;
-  s.buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  s.buildMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!s.built_) {
     Log::Error("NavMeshSurface: no nav mesh for \"" + s.entity().name() + "\": " + error +
                "; its agents stand still");
@@ -235,7 +238,8 @@ void NavigationWorld::DrawMeshes(DebugDraw& draw) const {
   for (const SurfaceSlot& s : surfaces_) {
     if (!s.mesh) continue;
     const std::vector<Vec3>& edges = s.mesh->edges();
-    for (size_t i = 0; i + 1 < edges.size(); i += 2) draw.DrawLine(edges[i] + lift, edges[i + 1] + lift, kEdge);
+    for (size_t i = 0; i + 1 < edges.size(); i += 2)
+      draw.DrawLine(edges[i] + lift, edges[i + 1] + lift, kEdge);
   }
 }
 

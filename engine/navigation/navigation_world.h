@@ -85,7 +85,7 @@ class NavigationWorld {
   void DrawMeshes(DebugDraw& draw) const;
 
   // For tests and benchmarks.
-  void ClearCache() { cache_.clear(); }  // the next copy of any map builds afresh
+  void ClearCache() { cache_.clear(); }           // the next copy of any map builds afresh
   int meshBuildCount() const { return builds_; }  // real builds, cache hits not counted
   int agentCount() const { return static_cast<int>(agents_.size()); }
   int crowdAgentCount() const;  // agents in a crowd

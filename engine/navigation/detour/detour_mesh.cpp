@@ -75,15 +75,16 @@ std::shared_ptr<const DetourMesh> DetourMesh::Build(const NavGeometry& geometry,
   // Room above the highest surface for the agent's clearance.
   cfg.bmax[1] += config.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
-  if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 16'000'000) {
+  if (cfg.width <= 0 || cfg.height <= 0 ||
+      static_cast<long long>(cfg.width) * cfg.height > 16'000'000) {
     Fail(error, "the ground is too large for one nav mesh tile at this cell size");
     return nullptr;
   }
 
   RecastParts r;
   r.solid = rcAllocHeightfield();
-  if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                       cs, ch)) {
+  if (!r.solid ||
+      !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch)) {
     Fail(error, "out of memory for the heightfield");
     return nullptr;
   }
@@ -124,8 +125,8 @@ std::shared_ptr<const DetourMesh> DetourMesh::Build(const NavGeometry& geometry,
     return nullptr;
   }
   r.contours = rcAllocContourSet();
-  if (!r.contours || !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *r.contours)) {
+  if (!r.contours ||
+      !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours)) {
     Fail(error, "could not trace the walkable area's outlines");
     return nullptr;
   }

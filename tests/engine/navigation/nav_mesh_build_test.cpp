@@ -30,7 +30,8 @@ TEST_F(NavigationTest, PathGoesRoundABlockAndItsTopIsNotWalkable) {
     const Vec3 a = path.corners[i], b = path.corners[i + 1];
     for (float t = 0; t <= 1; t += 0.05f) {
       const Vec3 p = a + (b - a) * t;
-      EXPECT_FALSE(std::fabs(p.x) < 2.1f && std::fabs(p.z) < 2.1f) << "corner leg " << i << " enters the block";
+      EXPECT_FALSE(std::fabs(p.x) < 2.1f && std::fabs(p.z) < 2.1f)
+          << "corner leg " << i << " enters the block";
     }
   }
   Vec3 onMesh;

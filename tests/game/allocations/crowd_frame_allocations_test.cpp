@@ -36,7 +36,8 @@ TEST(CrowdFrameAllocations, AWarmedUpCrowdAllocatesNothingPerFrame) {
   std::vector<eng::NavMeshAgent*> agents;
   for (int i = 0; i < 200; ++i) {
     eng::Entity& e = world.CreateEntity("Agent");
-    e.transform().SetPosition({-18 + 1.8f * static_cast<float>(i % 20), 0, -18 + 0.9f * static_cast<float>(i / 20)});
+    e.transform().SetPosition(
+        {-18 + 1.8f * static_cast<float>(i % 20), 0, -18 + 0.9f * static_cast<float>(i / 20)});
     agents.push_back(&e.AddComponent<eng::NavMeshAgent>());
   }
   for (size_t i = 0; i < agents.size(); i += 10) agents[i]->SetStopped(true);
@@ -46,7 +47,8 @@ TEST(CrowdFrameAllocations, AWarmedUpCrowdAllocatesNothingPerFrame) {
   auto frame = [&](int n) {
     const eng::Vec3 chase{static_cast<float>(n % 7), 0, 12};
     for (size_t i = 0; i < agents.size(); ++i)
-      if (i % 10 != 5) agents[i]->SetVelocity((chase - agents[i]->transform().position()).normalized() * 3);
+      if (i % 10 != 5)
+        agents[i]->SetVelocity((chase - agents[i]->transform().position()).normalized() * 3);
     eng::Navigation::CalculatePath({-15, 0, -15}, {15, 0, 15}, path);
     agents[1]->CalculatePath({10, 0, 10}, path);
     eng::Vec3 onMesh;
