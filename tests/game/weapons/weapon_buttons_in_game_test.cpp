@@ -16,6 +16,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_manager.h"
 #include "game/player/player.h"
 #include "game/progress/game_progress.h"
 #include "game/core/game_global.h"
@@ -65,7 +66,9 @@ TEST_F(WeaponButtons, WalkingIntoAPickupChangesTheWeaponAndTheButtonShowsItsIcon
   ASSERT_TRUE(Button().activeSelf()) << "the game starts with a special weapon";
   EXPECT_EQ(ui->weaponImage->sprite, ui->weapons[static_cast<size_t>(held) - 1]);
 
-  // Steer the finger towards the pick-up, as a player would.
+  // Steer the finger towards the pick-up, as a player would; level 1's
+  // zombies, which would come for the character on the way, are put away.
+  EnemyManager::instance->ClearEnemiesDead();
   eng::Transform& body = *GameManager::instance->player->playerRotation;
   eng::Input& input = run.world().input();
   run.events().Clear();
