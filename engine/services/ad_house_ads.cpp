@@ -100,7 +100,7 @@ void AdNetwork::AppendTo(CanvasDrawList& list, Vec2 screen) const {
       const float icon = r.height - 2 * pad;
       AddQuad(list, {r.x + pad, r.y + pad, icon, icon}, s.bannerAccentColor);
       AddText(list, s.bannerText, {r.x + icon + 2 * pad, r.y, r.width - icon - 3 * pad, r.height},
-              r.height * 0.4f, s.bannerTextColor);
+              r.height * 0.36f, s.bannerTextColor);
     }
     return;
   }
