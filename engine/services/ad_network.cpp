@@ -145,11 +145,14 @@ void AdNetwork::Hide(AdId id) {
 void AdNetwork::Destroy(AdId id) {
   Object* o = Find(id);
   if (!o) return;
-  // Destroying the video on screen takes it away without a notification: the
-  // object that would report it is gone.
-  if (showing_ == id) showing_ = 0;
-  o->destroyed = true;
   Record(AdRecordKind::Destroyed, *o);
+  // The video on screen is closed first, early and without reward, so a game
+  // waiting for its end is let go; the spent object goes once that is told.
+  if (showing_ == id) {
+    Finish(*o, false);
+    return;
+  }
+  o->destroyed = true;
 }
 
 float AdNetwork::secondsLeft() const {

@@ -110,6 +110,7 @@ class AdNetwork final : public ScreenOverlay {
   // otherwise FailedToShow.
   void Show(AdId id);
   void Hide(AdId id);  // banners only
+  // A video on screen is closed (Closed, no reward) before it goes.
   void Destroy(AdId id);
   bool Exists(AdId id) const;
 

@@ -326,6 +326,17 @@ TEST_F(AdNetworkTest, TheOverlayTakesEveryFingerAndItsCloseControlEndsTheVideoWi
   EXPECT_EQ(world_->input().touchCount(), 0);
   EXPECT_EQ(events(id), (std::vector<E>{E::Loaded, E::Opening, E::Closed}));
   EXPECT_TRUE(ads().BannerRect(banner, r));
+
+  // Destroying a video on screen closes it first, so a game waiting for its
+  // end is let go.
+  const AdId second = LoadedVideo(AdFormat::Rewarded);
+  ads().Show(second);
+  Tick();
+  ads().Destroy(second);
+  EXPECT_EQ(ads().showing(), 0u);
+  Tick();
+  EXPECT_EQ(events(second), (std::vector<E>{E::Loaded, E::Opening, E::Closed}));
+  EXPECT_FALSE(ads().Exists(second));
 }
 
 TEST_F(AdNetworkTest, FillDrawsFromTheSeededRandomSoASeedRepeats) {
