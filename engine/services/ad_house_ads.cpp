@@ -15,8 +15,10 @@ namespace {
 
 // Pixels per layout unit: the upright screen width over the reference width.
 float UnitScale(Vec2 screen, const AdNetworkSettings& s) {
-  const float upright = std::min(screen.x, screen.y);
-  return std::max(upright, 1.0f) / s.referenceWidth;
+  const float upright = std::max(std::min(screen.x, screen.y), 1.0f);
+  // Settings made in code skip the asset's checks; a width of 0 or less
+  // counts as the usual one rather than dividing by it.
+  return upright / (s.referenceWidth > 0 ? s.referenceWidth : 1080.0f);
 }
 
 void AddQuad(CanvasDrawList& list, PixelRect rect, Color color) {
@@ -47,7 +49,8 @@ PixelRect AdNetwork::BannerRectOn(BannerSize size, BannerAnchor anchor, Vec2 scr
     r.height = settings_.smartBannerHeight * scale;
   } else {
     r.width = std::min(screen.x, screen.y);
-    r.height = r.width / settings_.adaptiveBannerAspect;
+    const float aspect = settings_.adaptiveBannerAspect > 0 ? settings_.adaptiveBannerAspect : 6.4f;
+    r.height = r.width / aspect;
   }
   r.height = std::min(r.height, screen.y);
   switch (anchor) {

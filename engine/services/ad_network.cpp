@@ -101,8 +101,9 @@ void AdNetwork::Load(AdId id) {
   o->readyAt = clock_ + settings_.loadLatency;
   Record(AdRecordKind::LoadStarted, *o);
   // The outcome is drawn now, in call order, so a seeded run repeats however
-  // the latencies interleave.
-  if (!initialized_ && !world_) o->outcome = "the ad client is not initialised";
+  // the latencies interleave. Before Initialize no frame step runs, so that
+  // failure is told at the first one.
+  if (!world_) o->outcome = "the ad client is not initialised";
   else if (o->unitId.empty()) o->outcome = "no ad unit identifier";
   else if (settings_.loadFailure) o->outcome = "network error";
   else if (settings_.fillRate <= 0) o->outcome = "no fill";
