@@ -14,8 +14,9 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object) : id_(object ? object->id() : ObjectId{}) {}
-  Ref(T& object) : id_(object.id()) {}
+  // Through Object: a class may have a field of its own called id.
+  Ref(T* object) : id_(object ? object->Object::id() : ObjectId{}) {}
+  Ref(T& object) : id_(object.Object::id()) {}
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : id_(other.id()) {}
 
