@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/world.h"
@@ -79,6 +80,8 @@ const VideoCase kVideoCases[] = {
     {"no fill", {0, false, false}, false, false, "", 0},
     {"load fails", {1, true, false}, false, false, "", 0},
 };
+
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
 
 class VideoFlows : public testing::TestWithParam<VideoCase> {};
 
