@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/log.h"
 
@@ -413,10 +414,16 @@ void World::RemoveFrameHook(uint64_t id) {
 }
 
 void World::RunHooks(FrameStage stage) {
+  const bool timed = stageTimers_.enabled();
+  const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i)
     if (hooks_[i].stage == stage && !hooks_[i].removed && hooks_[i].fn) hooks_[i].fn();
   std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+  if (timed)
+    stageTimers_.Add(stage, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - began)
+                                .count());
 }
 
 namespace {
