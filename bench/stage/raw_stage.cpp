@@ -6,6 +6,7 @@
 #include <Recast.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -234,10 +235,11 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   ap.height = zs.agentHeight;
   ap.maxAcceleration = zs.agentAcceleration;
   ap.maxSpeed = zs.agentSpeed;
-  ap.collisionQueryRange = zs.agentRadius * 12;
-  ap.pathOptimizationRange = zs.agentRadius * 30;
-  ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  ap.obstacleAvoidanceType = 3;
+  // As the engine's crowd configures its agents: separation, no local
+  // obstacle avoidance.
+  ap.collisionQueryRange = std::max(zs.agentRadius * 8, 1.0f);
+  ap.pathOptimizationRange = std::max(zs.agentRadius * 30, 4.0f);
+  ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   ap.separationWeight = 2;
   for (size_t i = 0; i < count; ++i) {
     const Float3 at = layout.zombies[i];

@@ -255,6 +255,8 @@ void World::DestroyComponentNow(Component& c) {
   auto it = std::find_if(e.components_.begin(), e.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it != e.components_.end()) e.components_.erase(it);
+  e.componentPhases_ = 0;
+  for (const auto& other : e.components_) e.componentPhases_ |= other->phases_;
 }
 
 void World::DestroyNow(Entity& root) {

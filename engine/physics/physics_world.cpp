@@ -39,11 +39,9 @@ float DampingOf(float drag, float dt) {
   return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
-uint32_t PhasesOf(const Entity& e) {
-  uint32_t phases = 0;
-  for (const auto& c : e.components()) phases |= c->phases();
-  return phases;
-}
+uint32_t PhasesOf(const Entity& e) { return e.componentPhases(); }
+
+constexpr size_t kPrefetchAhead = 8;
 
 }  // namespace
 
@@ -409,11 +407,17 @@ void PhysicsWorld::Sync() {
     for (BodySlot& b : bodies_)
       if (b.rb && b.object >= 0) scene_->SetBodyProps(b.object, BackendProps(b.props));
   }
-  for (size_t i = 0; i < bodies_.size(); ++i)
+  // Every component is read each step, and thousands of them do not fit the
+  // cache: each is fetched a few slots ahead so the reads do not wait on it.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].rb);
     if (bodies_[i].rb && bodies_[i].object >= 0) SyncBody(static_cast<int32_t>(i));
+  }
   anyCollisionListener_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i)
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kPrefetchAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kPrefetchAhead].collider);
     if (colliders_[i].collider && !colliders_[i].pending) SyncCollider(static_cast<int32_t>(i));
+  }
   Flush();  // what the sync found to rebuild
   syncFrame_ = world_->time().frameCount;
   syncStep_ = steps_;
