@@ -14,6 +14,9 @@ struct Figures {
   double navigationMs = 0;
   double gameMs = 0;  // the rest of the frame
   double allocsPerFrame = 0;
+  // Mean distance of the zombies left from the character after the last
+  // frame: the two runs chase alike when it is alike.
+  double meanDistance = 0;
   int kills = -1;  // zombies killed in the measured frames; -1 where nobody shoots
 };
 

@@ -15,6 +15,7 @@
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/levels/map_data.h"
 #include "game/player/move360.h"
@@ -169,8 +170,15 @@ bool RunGame(const StageOptions& options, const StageLayout& layout, const GameS
   figures.msPerFrame = std::chrono::duration<double, std::milli>(measured).count() / frames;
   figures.physicsMs =
       (timers.Milliseconds(eng::FrameStage::PhysicsStep) + timers.Milliseconds(eng::FrameStage::Contacts)) / frames;
-  figures.navigationMs = 0;
+  figures.navigationMs = timers.Milliseconds(eng::FrameStage::Navigate) / frames;
   figures.gameMs = figures.msPerFrame - figures.physicsMs - figures.navigationMs;
+  const eng::Vec3 at = ThePlayer()->playerRotation->position();
+  double distances = 0;
+  for (const auto& ref : game::EnemyManager::instance->enemies)
+    if (const game::EnemyData* d = ref.get()) distances += (d->transform().position() - at).magnitude();
+  figures.meanDistance = game::EnemyManager::instance->enemies.empty()
+                             ? 0
+                             : distances / static_cast<double>(game::EnemyManager::instance->enemies.size());
   figures.kills = static_cast<int>(game::EnemyManager::instance->enemiesDead.size() - killedBefore);
   const game::GameManager* manager = game::GameManager::instance;
   if (!manager || !manager->inStage || !ThePlayer() || ThePlayer()->life <= 0) {

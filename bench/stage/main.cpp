@@ -7,6 +7,7 @@
 
 #include "bench/stage/figures.h"
 #include "bench/stage/game_stage.h"
+#include "bench/stage/raw_settings.h"
 #include "bench/stage/raw_stage.h"
 #include "bench/stage/stage_layout.h"
 #include "bench/stage/stage_options.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr const char* kMap = "BenchMaps/Plain";
+constexpr const char* kAgentZombie = "BenchMaps/ZombieAgent";
+constexpr const char* kBodyZombie = "BenchMaps/ZombieBody";
 
 }  // namespace
 
@@ -26,15 +29,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   StageLayout layout;
-  const std::string mapFile = std::string(ZS_ASSETS_DIR) + "/Resources/" + kMap + ".json";
+  const std::string resources = std::string(ZS_ASSETS_DIR) + "/Resources";
+  const std::string mapFile = resources + "/" + kMap + ".json";
   if (!LoadLayout(mapFile, options.zombies, layout, error)) {
     std::fprintf(stderr, "zs_stage_bench: %s\n", error.c_str());
     return 2;
   }
   Figures figures;
-  const bool ok = options.raw
-                      ? RunRaw(options, layout, RawNavSettings{}, RawZombieSettings{}, figures, error)
-                      : RunGame(options, layout, {kMap, "Enemies/Zombie", "Enemies/Zombie"}, figures, error);
+  bool ok;
+  if (options.raw) {
+    RawNavSettings nav;
+    RawZombieSettings zombies;
+    ok = LoadRawSettings(resources, nav, zombies, error) && RunRaw(options, layout, nav, zombies, figures, error);
+  } else {
+    ok = RunGame(options, layout, {kMap, kAgentZombie, kBodyZombie}, figures, error);
+  }
   if (!ok) {
     std::fprintf(stderr, "zs_stage_bench: %s\n", error.c_str());
     return 1;

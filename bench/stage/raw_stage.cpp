@@ -20,6 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+constexpr int kGroundLayer = 11;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -55,7 +56,11 @@ std::unique_ptr<dtNavMesh, NavMeshDeleter> BuildNavMesh(const StageLayout& layou
                                                          std::string& error) {
   std::vector<float> verts;
   std::vector<int> tris;
-  for (const Box& b : layout.boxes) AddBoxTriangles(b, verts, tris);
+  std::vector<bool> ground;  // per triangle: may be stood on (obstacles never are)
+  for (const Box& b : layout.boxes) {
+    AddBoxTriangles(b, verts, tris);
+    ground.resize(tris.size() / 3, b.layer == kGroundLayer);
+  }
   const int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
 
   rcConfig cfg{};
@@ -65,14 +70,16 @@ std::unique_ptr<dtNavMesh, NavMeshDeleter> BuildNavMesh(const StageLayout& layou
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  // As the engine cuts its meshes.
   cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = 400;
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = 6 * cfg.cs;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+  cfg.bmax[1] += s.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);
@@ -85,6 +92,8 @@ std::unique_ptr<dtNavMesh, NavMeshDeleter> BuildNavMesh(const StageLayout& layou
   bool ok = rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
   if (ok) {
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
+    for (int i = 0; i < nt; ++i)
+      if (!ground[static_cast<size_t>(i)]) areas[static_cast<size_t>(i)] = RC_NULL_AREA;
     ok = rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb);
   }
   if (ok) {
@@ -198,7 +207,12 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   const size_t count = layout.zombies.size();
   const int agentCount = static_cast<int>((count + 1) / 2);
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-  if (!crowd->init(std::max(agentCount, 1), zs.agentRadius, mesh.get())) {
+  if (agentCount > static_cast<int>(nav.maxAgents)) {
+    error = "--zombies " + std::to_string(count) + ": more agents than the bench crowd's maxAgents (" +
+            std::to_string(static_cast<int>(nav.maxAgents)) + ")";
+    return false;
+  }
+  if (!crowd->init(static_cast<int>(nav.maxAgents), nav.maxAgentRadius, mesh.get())) {
     error = "raw run: the crowd did not start";
     return false;
   }
@@ -328,6 +342,17 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   figures.gameMs = Ms(gameTime) / frames;
   figures.msPerFrame = figures.physicsMs + figures.navigationMs + figures.gameMs;
   figures.allocsPerFrame = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
+  const btVector3 at = character->getWorldTransform().getOrigin();
+  double distances = 0;
+  for (const Agent& a : agents) {
+    const float* p = crowd->getAgent(a.crowdIndex)->npos;
+    distances += btVector3(p[0] - at.x(), 0, p[2] - at.z()).length();
+  }
+  for (btRigidBody* b : bodies) {
+    const btVector3 p = b->getWorldTransform().getOrigin();
+    distances += btVector3(p.x() - at.x(), 0, p.z() - at.z()).length();
+  }
+  figures.meanDistance = count ? distances / static_cast<double>(count) : 0;
   return true;
 }
 

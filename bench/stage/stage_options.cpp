@@ -41,7 +41,7 @@ bool ParseOptions(int argc, const char* const* argv, StageOptions& options, std:
     }
     const char* value = argv[++i];
     bool ok = true;
-    if (flag == "--zombies") ok = zombies = ReadNumber(flag, value, 1, 20000, options.zombies, error);
+    if (flag == "--zombies") ok = zombies = ReadNumber(flag, value, 1, 8000, options.zombies, error);
     else if (flag == "--frames") ok = frames = ReadNumber(flag, value, 1, 1000000, options.frames, error);
     else if (flag == "--warmup") ok = ReadNumber(flag, value, 0, 100000, options.warmup, error);
     else ok = ReadNumber<uint64_t>(flag, value, 0, UINT64_MAX, options.seed, error);

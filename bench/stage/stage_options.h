@@ -1,6 +1,6 @@
 #pragma once
 // The command line of zs_stage_bench:
-//   --zombies N   zombies round the character (1..20000), required
+//   --zombies N   zombies round the character (1..8000: the bench crowd takes 4096 agents), required
 //   --frames F    measured frames of 0.02 s (1..1000000), required
 //   --warmup W    frames played first and not measured (default 50)
 //   --raw         Bullet and DetourCrowd alone, no game and no engine

@@ -30,8 +30,6 @@ bullet::Pose LocalPoseIn(const Collider& c, const Transform& body) {
   return {toBody * (center - body.position()), (toBody * t.rotation()).normalized()};
 }
 
-bool IsIdentity(const bullet::Pose& p) { return p.position == Vec3{} && p.rotation == Quat{}; }
-
 // Unity-style drag (per second, v /= 1 + drag * dt each step) as Bullet's
 // damping factor (v *= (1 - d) ^ dt each step).
 float DampingOf(float drag, float dt) {
@@ -265,7 +263,7 @@ void PhysicsWorld::BuildBody(int32_t slot) {
     s.layer = c.entity().layer();
     parts.push_back({ColliderGeometry::ShapeOf(c, s.inputs.scale), s.pose, b.parts[k], 1u << s.layer});
   }
-  b.compound = !(parts.size() == 1 && IsIdentity(parts[0].local));
+  b.compound = parts.size() > 1;
   b.props = PropsOf(rb);
   b.layer = rb.entity().layer();
   b.pose = WorldPoseOf(bt);
@@ -371,12 +369,7 @@ void PhysicsWorld::SyncCollider(int32_t slot) {
     if (reshaped || !(local == s.pose)) {
       s.inputs = in;
       s.pose = local;
-      if (!b.compound && !IsIdentity(local)) {
-        b.pending = true;  // a lone shape moved off the body's origin needs a compound
-        structureChanged_ = true;
-      } else {
-        scene_->ResizePart(b.object, s.part, ColliderGeometry::ShapeOf(c, in.scale), local);
-      }
+      scene_->ResizePart(b.object, s.part, ColliderGeometry::ShapeOf(c, in.scale), local);
     }
     if (layer != s.layer) {
       s.layer = layer;

@@ -16,7 +16,7 @@ lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 1, lines
 f = json.loads(lines[0])
 assert f["zombies"] == 24 and f["frames"] == 5, f
-for key in ("ms_per_frame", "physics_ms", "navigation_ms", "game_ms", "allocs_per_frame"):
+for key in ("ms_per_frame", "physics_ms", "navigation_ms", "game_ms", "allocs_per_frame", "mean_distance"):
     assert isinstance(f[key], (int, float)) and f[key] >= 0, key
 assert f.get("raw", False) == (sys.argv[2] == "--raw"), f
 PY

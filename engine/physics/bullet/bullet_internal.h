@@ -69,12 +69,25 @@ struct Object {
   std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
   btRigidBody* body = nullptr;
   std::unique_ptr<btCompoundShape> compound;       // bodies of several parts
+  // A body of one part placed off its origin (a capsule centred at a
+  // zombie's waist) keeps that part as its own shape, with the Bullet object
+  // at the part: Bullet's transform is the body's pose times `offset`. A
+  // compound of one child would cost every pair it meets a compound
+  // algorithm, allocated with the pair.
+  btTransform offset = btTransform::getIdentity();
+  bool hasOffset = false;
   std::vector<std::unique_ptr<btConvexInternalShape>> parts;
   std::vector<ShapeDesc> descs;
   std::vector<int32_t> owners;   // collider slot of each part
   std::vector<uint32_t> groups;  // layer bit of each part
   BodyProps props;
   bool trigger = false;
+
+  // The body's pose as Bullet's transform and back.
+  btTransform ToWorld(const Pose& pose) const { return hasOffset ? ToBt(pose) * offset : ToBt(pose); }
+  Pose PoseOf(const btTransform& world) const {
+    return FromBt(hasOffset ? world * offset.inverse() : world);
+  }
 
   int PartOf(int childIndex) const {
     return compound && childIndex >= 0 && childIndex < static_cast<int>(parts.size()) ? childIndex

@@ -243,8 +243,10 @@ int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, cons
     o->groups.push_back(p.group);
   }
   btCollisionShape* shape = nullptr;
-  if (parts.size() == 1 && IsIdentity(parts[0].local)) {
+  if (parts.size() == 1) {
     shape = o->parts[0].get();
+    o->hasOffset = !IsIdentity(parts[0].local);
+    o->offset = ToBt(parts[0].local);
   } else if (parts.empty()) {
     shape = &m.emptyShape;
   } else {
@@ -258,7 +260,7 @@ int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, cons
   auto rb = std::make_unique<btRigidBody>(info);
   o->body = rb.get();
   o->co = std::move(rb);
-  o->body->setWorldTransform(ToBt(pose));
+  o->body->setWorldTransform(o->ToWorld(pose));
   o->body->setInterpolationWorldTransform(o->body->getWorldTransform());
   o->body->setUserIndex2(bodySlot);
   o->body->setUserIndex3(BodyFlags(props));
@@ -285,6 +287,14 @@ void BulletScene::ClearParts(int32_t handle, uint32_t emptyGroup) {
   btBroadphaseProxy* proxy = o.co->getBroadphaseHandle();
   // Its contacts end with its shape; the pairs go when their boxes part.
   if (proxy) m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &m.dispatcher);
+  // The body stays where it is: Bullet's object moves back to its origin.
+  if (o.hasOffset) {
+    const btTransform origin = o.co->getWorldTransform() * o.offset.inverse();
+    o.co->setWorldTransform(origin);
+    o.co->setInterpolationWorldTransform(origin);
+    o.hasOffset = false;
+    o.offset = btTransform::getIdentity();
+  }
   o.co->setCollisionShape(&m.emptyShape);
   o.compound.reset();
   o.parts.clear();
@@ -302,7 +312,7 @@ void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {
   btCollisionObject& co = *o.co;
   const bool staticSolid = !o.body && !o.trigger;
   if (staticSolid) m.WakeAround(co);
-  const btTransform t = ToBt(pose);
+  const btTransform t = o.ToWorld(pose);
   co.setWorldTransform(t);
   if (teleport || !o.body || !o.props.kinematic) co.setInterpolationWorldTransform(t);
   if (o.body && !o.props.kinematic) o.body->activate(true);
@@ -310,7 +320,10 @@ void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {
   if (staticSolid) m.WakeAround(co);
 }
 
-Pose BulletScene::GetPose(int32_t handle) const { return FromBt(impl_->At(handle).co->getWorldTransform()); }
+Pose BulletScene::GetPose(int32_t handle) const {
+  const Object& o = impl_->At(handle);
+  return o.PoseOf(o.co->getWorldTransform());
+}
 
 bool BulletScene::IsAwake(int32_t handle) const { return impl_->At(handle).co->isActive(); }
 
@@ -330,7 +343,16 @@ void BulletScene::ResizePart(int32_t handle, int part, const ShapeDesc& shape, P
   const auto i = static_cast<size_t>(part);
   ResizeShapeInPlace(*o.parts[i], shape);
   o.descs[i] = shape;
-  if (o.compound) o.compound->updateChildTransform(part, ToBt(local), true);
+  if (o.compound) {
+    o.compound->updateChildTransform(part, ToBt(local), true);
+  } else if (o.body) {
+    // A lone part moved within its body: the body keeps its pose.
+    const Pose pose = o.PoseOf(o.co->getWorldTransform());
+    o.hasOffset = !IsIdentity(local);
+    o.offset = ToBt(local);
+    o.co->setWorldTransform(o.ToWorld(pose));
+    o.co->setInterpolationWorldTransform(o.co->getWorldTransform());
+  }
   if (!o.props.kinematic) {
     const btScalar mass = std::clamp(o.props.mass, 1e-4f, 1e9f);
     o.body->setMassProps(mass, BodyInertia(o, mass));
