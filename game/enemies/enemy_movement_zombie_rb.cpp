@@ -67,9 +67,13 @@ void EnemyMovementZombieRB::OnHit(eng::Vec3 /*hitPoint*/) {
 
 void EnemyMovementZombieRB::Disable(bool /*v*/) {
   // Either way the body waits for Init or Go: a zombie fresh from the pool
-  // stands until the stage starts.
+  // stands until the stage starts. And it stands still: a dead one stays
+  // where it fell, and one back from the pool keeps no speed from before.
   updateTime = 0;
   init = false;
+  velocity = eng::Vec3::zero();
+  processPos = false;
+  if (eng::Rigidbody* body = rb.get()) body->SetVelocity(eng::Vec3::zero());
 }
 
 void EnemyMovementZombieRB::Reflect(eng::Fields<EnemyMovementZombieRB>& f) {

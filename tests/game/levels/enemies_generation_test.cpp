@@ -211,7 +211,8 @@ TEST(EnemiesGenerationTest, TheFirstLevelIsBuiltWithItsZombiesNumberedSpawnerByS
       const eng::Vec3 p = ref->transform().position();
       EXPECT_LE(std::abs(p.x - c.x), gen->size.x / 2);
       EXPECT_LE(std::abs(p.z - c.z), gen->size.y / 2);
-      EXPECT_NEAR(p.y, 0, 1e-3f) << "standing on the ground";
+      // Agents stand on the nav mesh, which lies within a cell height of the ground.
+      EXPECT_NEAR(p.y, 0, 0.11f) << "standing on the ground";
     }
   }
   ASSERT_EQ(EnemyManager::instance->enemies.size(), expected);
