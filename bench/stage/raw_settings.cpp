@@ -68,25 +68,16 @@ bool LoadRawSettings(const std::string& resourcesDir, RawNavSettings& nav, RawZo
       {"maxAgents", &nav.maxAgents}};
   for (const auto& [key, out] : navFields)
     if (!ReadNumber(n, navPath, key, *out, error)) return false;
-  float agentCapsuleRadius = 0, agentCapsuleHeight = 0;
   if (!ReadComponent(body, bodyPath, "Rigidbody", {{"mass", &z.bodyMass}}, error) ||
       !ReadComponent(body, bodyPath, "EnemyMovementZombieRB", {{"speed", &z.bodySpeed}}, error) ||
       !ReadComponent(body, bodyPath, "CapsuleCollider",
-                     {{"radius", &z.capsuleRadius}, {"height", &z.capsuleHeight}}, error) ||
+                     {{"radius", &z.bodyCapsuleRadius}, {"height", &z.bodyCapsuleHeight}}, error) ||
       !ReadComponent(agent, agentPath, "NavMeshAgent",
-                     {{"speed", &z.agentSpeed},
-                      {"acceleration", &z.agentAcceleration},
-                      {"radius", &z.agentRadius},
-                      {"height", &z.agentHeight}},
+                     {{"speed", &z.agentSpeed}, {"radius", &z.agentRadius}, {"height", &z.agentHeight}},
                      error) ||
       !ReadComponent(agent, agentPath, "CapsuleCollider",
-                     {{"radius", &agentCapsuleRadius}, {"height", &agentCapsuleHeight}}, error))
+                     {{"radius", &z.agentCapsuleRadius}, {"height", &z.agentCapsuleHeight}}, error))
     return false;
-  if (agentCapsuleRadius != z.capsuleRadius || agentCapsuleHeight != z.capsuleHeight) {
-    error = agentPath + ": CapsuleCollider: the raw run gives both kinds one capsule; keep it the same as " +
-            bodyPath + "'s";
-    return false;
-  }
   return true;
 }
 

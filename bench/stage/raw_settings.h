@@ -15,9 +15,10 @@ struct RawNavSettings {
 };
 
 struct RawZombieSettings {
-  float agentSpeed = 0, agentAcceleration = 0, agentRadius = 0, agentHeight = 0;
+  float agentSpeed = 0, agentRadius = 0, agentHeight = 0;
   float bodySpeed = 0, bodyMass = 0;
-  float capsuleRadius = 0, capsuleHeight = 0;  // end to end, of both kinds
+  float agentCapsuleRadius = 0, agentCapsuleHeight = 0;  // end to end
+  float bodyCapsuleRadius = 0, bodyCapsuleHeight = 0;
 };
 
 // False, with `error` naming the file and the value, when one is missing or

@@ -224,9 +224,13 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   }
   // Capsule shapes stand on their foot: the collider's centre is half its
   // height up.
-  const float zombieLift = zs.capsuleHeight / 2;
-  physics.shapes.push_back(std::make_unique<btCapsuleShape>(zs.capsuleRadius, zs.capsuleHeight - 2 * zs.capsuleRadius));
-  btCollisionShape* zombieShape = physics.shapes.back().get();
+  physics.shapes.push_back(
+      std::make_unique<btCapsuleShape>(zs.agentCapsuleRadius, zs.agentCapsuleHeight - 2 * zs.agentCapsuleRadius));
+  btCollisionShape* agentShape = physics.shapes.back().get();
+  physics.shapes.push_back(
+      std::make_unique<btCapsuleShape>(zs.bodyCapsuleRadius, zs.bodyCapsuleHeight - 2 * zs.bodyCapsuleRadius));
+  btCollisionShape* bodyShape = physics.shapes.back().get();
+  const float agentLift = zs.agentCapsuleHeight / 2, bodyLift = zs.bodyCapsuleHeight / 2;
   constexpr float kCharacterRadius = 0.35f, kCharacterHeight = 1.9f, kCharacterMass = 70;
   physics.shapes.push_back(std::make_unique<btCapsuleShape>(kCharacterRadius, kCharacterHeight - 2 * kCharacterRadius));
   btRigidBody* character = physics.Add(physics.shapes.back().get(), kCharacterMass,
@@ -247,7 +251,9 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   dtCrowdAgentParams ap{};
   ap.radius = zs.agentRadius;
   ap.height = zs.agentHeight;
-  ap.maxAcceleration = zs.agentAcceleration;
+  // A velocity set directly is taken at once, as the engine's agents take
+  // it: no acceleration limits the change.
+  ap.maxAcceleration = 1e6f;
   ap.maxSpeed = zs.agentSpeed;
   // As the engine's crowd configures its agents: separation, no local
   // obstacle avoidance.
@@ -257,7 +263,6 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   ap.separationWeight = 2;
   for (size_t i = 0; i < count; ++i) {
     const Float3 at = layout.zombies[i];
-    const btTransform pose = PoseAt({at.x, at.y + zombieLift, at.z});
     if (IsAgent(i)) {
       const float p[3] = {at.x, at.y, at.z};
       const int index = crowd->addAgent(p, &ap);
@@ -265,9 +270,9 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
         error = "raw run: the crowd refused an agent";
         return false;
       }
-      agents.push_back({index, physics.Add(zombieShape, zs.bodyMass, pose, true), 0});
+      agents.push_back({index, physics.Add(agentShape, 0, PoseAt({at.x, at.y + agentLift, at.z}), true), 0});
     } else {
-      btRigidBody* b = physics.Add(zombieShape, zs.bodyMass, pose, false);
+      btRigidBody* b = physics.Add(bodyShape, zs.bodyMass, PoseAt({at.x, at.y + bodyLift, at.z}), false);
       b->setLinearFactor(btVector3(1, 0, 1));
       b->setAngularFactor(btVector3(0, 1, 0));
       b->setGravity(btVector3(0, 0, 0));
@@ -293,7 +298,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     for (const Agent& a : agents) {
       const float* p = crowd->getAgent(a.crowdIndex)->npos;
       btTransform pose = a.body->getWorldTransform();
-      pose.setOrigin(btVector3(p[0], p[1] + zombieLift, p[2]));
+      pose.setOrigin(btVector3(p[0], p[1] + agentLift, p[2]));
       a.body->setWorldTransform(pose);
     }
     for (size_t i = 0; i < bodies.size(); ++i) {

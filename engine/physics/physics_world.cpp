@@ -436,6 +436,7 @@ void PhysicsWorld::ApplyMoves(BodySlot& b) {
   const bullet::Pose now = scene_->GetPose(b.object);
   const bullet::Pose target{b.movePosition ? b.targetPosition : now.position,
                             b.moveRotation ? b.targetRotation.normalized() : now.rotation};
+  const bool moves = b.movePosition;
   b.movePosition = b.moveRotation = false;
   b.moved = true;
   if (b.props.isKinematic) {
@@ -446,6 +447,11 @@ void PhysicsWorld::ApplyMoves(BodySlot& b) {
   }
   // A dynamic body goes as far as the solids that will not give way let it,
   // sliding along them; the step then pushes dynamic bodies in the way.
+  if (!moves) {
+    // Turned on the spot (a zombie facing its target): nothing to sweep.
+    scene_->SetPose(b.object, target, true);
+    return;
+  }
   if (!(target.rotation == now.rotation)) scene_->SetPose(b.object, {now.position, target.rotation}, true);
   const Vec3 reach = now.position + scene_->SweepBody(b.object, target.position - now.position);
   scene_->SetPose(b.object, {reach, target.rotation}, true);

@@ -82,6 +82,7 @@ struct Object {
   std::vector<uint32_t> groups;  // layer bit of each part
   BodyProps props;
   bool trigger = false;
+  bool aabbStale = false;  // moved since its box in the broadphase was last made
 
   // The body's pose as Bullet's transform and back.
   btTransform ToWorld(const Pose& pose) const { return hasOffset ? ToBt(pose) * offset : ToBt(pose); }
@@ -115,6 +116,15 @@ struct BulletScene::Impl {
   // Bodies resting on or touching `co` are woken, so they notice when it
   // moves or goes away.
   void WakeAround(const btCollisionObject& co);
+  // Bodies moved between steps have their broadphase boxes made again only
+  // when something looks at the broadphase before the step, which remakes
+  // the boxes of every awake object anyway: thousands of bodies pushed from
+  // their transforms each step would otherwise pay for it twice.
+  std::vector<int32_t> staleAabbs;
+  void MarkAabbStale(int32_t handle);
+  void FlushAabbs();
+  // Only those whose present box meets [lo, hi]; the others stay marked.
+  void FlushAabbsNear(const btVector3& lo, const btVector3& hi);
 };
 
 // The object table of a collision object, for callbacks that only see Bullet.

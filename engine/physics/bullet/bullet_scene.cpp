@@ -155,7 +155,42 @@ void BulletScene::Impl::RemoveFromWorld(Object& o) {
   else world->removeCollisionObject(o.co.get());
 }
 
+void BulletScene::Impl::MarkAabbStale(int32_t handle) {
+  Object& o = At(handle);
+  if (o.aabbStale) return;
+  o.aabbStale = true;
+  staleAabbs.push_back(handle);
+}
+
+void BulletScene::Impl::FlushAabbs() {
+  for (int32_t handle : staleAabbs) {
+    Object* o = objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;  // gone, or its slot taken by a newer object
+    o->aabbStale = false;
+    world->updateSingleAabb(o->co.get());
+  }
+  staleAabbs.clear();
+}
+
+void BulletScene::Impl::FlushAabbsNear(const btVector3& lo, const btVector3& hi) {
+  size_t kept = 0;
+  for (int32_t handle : staleAabbs) {
+    Object* o = objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;
+    btVector3 a, b;
+    o->co->getCollisionShape()->getAabb(o->co->getWorldTransform(), a, b);
+    if (TestAabbAgainstAabb2(a, b, lo, hi)) {
+      o->aabbStale = false;
+      world->updateSingleAabb(o->co.get());
+    } else {
+      staleAabbs[kept++] = handle;
+    }
+  }
+  staleAabbs.resize(kept);
+}
+
 void BulletScene::Impl::WakeAround(const btCollisionObject& co) {
+  FlushAabbs();
   struct Waker final : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -316,7 +351,11 @@ void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {
   co.setWorldTransform(t);
   if (teleport || !o.body || !o.props.kinematic) co.setInterpolationWorldTransform(t);
   if (o.body && !o.props.kinematic) o.body->activate(true);
-  m.world->updateSingleAabb(&co);
+  if (o.body) {
+    m.MarkAabbStale(handle);
+  } else {
+    m.world->updateSingleAabb(&co);
+  }
   if (staticSolid) m.WakeAround(co);
 }
 
@@ -427,9 +466,19 @@ void BulletScene::AddForce(int32_t handle, Vec3 force) {
 }
 
 void BulletScene::Step(float dt) {
+  // The step remakes the boxes of awake objects itself; only a body that
+  // fell asleep since it was moved needs its own.
+  Impl& m = *impl_;
+  for (int32_t handle : m.staleAabbs) {
+    Object* o = m.objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;
+    o->aabbStale = false;
+    if (!o->co->isActive()) m.world->updateSingleAabb(o->co.get());
+  }
+  m.staleAabbs.clear();
   // One step of exactly dt: no sub-steps and no interpolation, so the same
   // input gives the same result.
-  impl_->world->stepSimulation(dt, 0, dt);
+  m.world->stepSimulation(dt, 0, dt);
 }
 
 void BulletScene::CollectContacts(std::vector<ContactPair>& out, bool solidsToo) const {
