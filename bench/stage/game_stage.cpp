@@ -152,6 +152,7 @@ bool RunGame(const StageOptions& options, const StageLayout& layout, const GameS
       timers.Reset();
       timers.SetEnabled(true);
       allocationsBefore = bench::AllocationCount();
+      bench::ArmAllocationTrap(true);
       killedBefore = game::EnemyManager::instance->enemiesDead.size();
     }
     const float a = kHalfPi - turnRate * static_cast<float>(frame + 1) * kFrameSeconds;
@@ -161,6 +162,7 @@ bool RunGame(const StageOptions& options, const StageLayout& layout, const GameS
     world.Tick(kFrameSeconds);
     if (frame >= options.warmup) measured += Clock::now() - began;
   }
+  bench::ArmAllocationTrap(false);
   timers.SetEnabled(false);
   const double frames = options.frames;
   figures = {};

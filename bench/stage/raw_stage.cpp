@@ -291,6 +291,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     if (frame == options.warmup) {
       physicsTime = navigationTime = gameTime = {};
       allocationsBefore = bench::AllocationCount();
+      bench::ArmAllocationTrap(true);
     }
     const auto t0 = Clock::now();
     // The physics step: agents' bodies follow their agents, bodies take the
@@ -337,6 +338,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     gameTime += t2 - t1;
     navigationTime += t3 - t2;
   }
+  bench::ArmAllocationTrap(false);
   const double frames = options.frames;
   figures = {};
   figures.zombies = static_cast<int>(count);

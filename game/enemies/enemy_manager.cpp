@@ -128,6 +128,9 @@ void EnemyManager::AddEnemy(eng::Entity& enemy) {
   if (freeSlots_.capacity() < entryOfSlot_.size()) freeSlots_.reserve(entryOfSlot_.capacity());
   const size_t mayDie = enemiesDead.size() + entries_.size();
   if (enemiesDead.capacity() < mayDie) enemiesDead.reserve(2 * mayDie);
+  // And for a query that finds every one of them, as a horde gathered round
+  // the character can.
+  if (candidates_.capacity() < entries_.size()) candidates_.reserve(2 * entries_.size());
   // Numbers continue through the stage, so enemies added after the level's
   // own (hordes) never share an id with one still registered.
   data->data.id = "e_" + std::to_string(++nextId_);
@@ -173,6 +176,9 @@ void EnemyManager::GetEnemies(eng::Vec3 position, float range, std::vector<Enemy
   if (!process || !(range > 0)) return;
   RefreshCells();
   candidates_.clear();
+  // The caller's buffer takes room for the whole registry once, rather than
+  // growing each time more enemies crowd into range.
+  if (out.capacity() < entries_.size()) out.reserve(candidates_.capacity());
   const float range2 = range * range;
   grid_.ForEachNear(position, range + kCellSlack, [&](uint32_t slot) {
     const size_t index = entryOfSlot_[slot];
