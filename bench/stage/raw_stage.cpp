@@ -161,8 +161,17 @@ class DynamicPairsOnly final : public btOverlapFilterCallback {
   }
 };
 
+// The engine's contact pools (bullet_internal.h), so both runs take their
+// contacts from the heap, or not, alike.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+  return info;
+}
+
 struct Physics {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

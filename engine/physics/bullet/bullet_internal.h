@@ -98,7 +98,17 @@ struct Object {
 };
 
 struct BulletScene::Impl {
-  btDefaultCollisionConfiguration configuration;
+  // Room for contacts between thousands of bodies: past its pools Bullet
+  // takes every new contact manifold and pair algorithm from the heap,
+  // mid-step. About 15 MB per physics world at these sizes.
+  static constexpr int kContactPoolSize = 16384;
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
