@@ -9,12 +9,17 @@
 namespace eng {
 
 void NavMeshAgent::Reflect(Fields<NavMeshAgent>& f) {
-  f.Field("speed", &NavMeshAgent::speed).Check(NonNegative, "must be 0 or more")
-      .Field("acceleration", &NavMeshAgent::acceleration).Check(NonNegative, "must be 0 or more")
-      .Field("radius", &NavMeshAgent::radius).Check(NonNegative, "must be 0 or more")
-      .Field("height", &NavMeshAgent::height).Check(Positive, "must be above 0")
+  f.Field("speed", &NavMeshAgent::speed)
+      .Check(NonNegative, "must be 0 or more")
+      .Field("acceleration", &NavMeshAgent::acceleration)
+      .Check(NonNegative, "must be 0 or more")
+      .Field("radius", &NavMeshAgent::radius)
+      .Check(NonNegative, "must be 0 or more")
+      .Field("height", &NavMeshAgent::height)
+      .Check(Positive, "must be above 0")
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance).Check(NonNegative, "must be 0 or more");
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Check(NonNegative, "must be 0 or more");
 }
 
 // Off the module (disabled, or never enabled) an agent answers as off-mesh.

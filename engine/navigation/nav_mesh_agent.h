@@ -22,9 +22,9 @@ class NavMeshAgent final : public Component {
   ENG_COMPONENT(NavMeshAgent)
 
  public:
-  float speed = 3.5f;          // path following, units per second
-  float acceleration = 8;      // path following, units per second squared
-  float radius = 0.5f;         // for meeting other agents
+  float speed = 3.5f;      // path following, units per second
+  float acceleration = 8;  // path following, units per second squared
+  float radius = 0.5f;     // for meeting other agents
   float height = 2;
   float angularSpeed = 120;    // degrees per second; kept for the game's own turning
   float stoppingDistance = 0;  // a destination this near counts as reached
@@ -63,8 +63,8 @@ class NavMeshAgent final : public Component {
   int32_t crowdIndex_ = -1;
   bool stopped_ = false;
   Mode mode_ = Mode::None;
-  Vec3 written_{};        // the position last given to the transform
-  Vec3 triedAt_{};        // where it last failed to join a crowd
+  Vec3 written_{};  // the position last given to the transform
+  Vec3 triedAt_{};  // where it last failed to join a crowd
   bool tried_ = false;
   Vec3 destination_{};
   float paramRadius_ = -1, paramHeight_ = -1, paramSpeed_ = -1, paramAcceleration_ = -1;

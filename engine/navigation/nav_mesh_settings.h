@@ -20,13 +20,14 @@ class NavMeshSettings final : public DataAsset {
   float maxClimb = 0.4f;     // highest step walked up or down
   float maxSlope = 45;       // steepest walkable slope, degrees
   float cellSize = 0.2f;     // rasterisation in xz; about half the agent radius
-  float cellHeight = 0.1f;   // rasterisation in y
+  float cellHeight = 0.02f;  // rasterisation in y; the mesh lies up to this above the ground
   float minRegionArea = 1;   // walkable islands smaller than this (square units) are dropped
-  std::vector<std::string> walkable{"Ground"};     // layers whose colliders are stood on
-  std::vector<std::string> obstacles{"Obstacle"};  // layers whose colliders block and are never stood on
-  int32_t maxAgents = 512;      // agents one map's crowd can move
-  float maxAgentRadius = 2;     // the largest radius an agent may take
-  Vec3 queryExtents{1, 2, 1};   // half size of the box searched around a point for the mesh
+  std::vector<std::string> walkable{"Ground"};  // layers whose colliders are stood on
+  std::vector<std::string> obstacles{
+      "Obstacle"};             // layers whose colliders block and are never stood on
+  int32_t maxAgents = 512;     // agents one map's crowd can move
+  float maxAgentRadius = 1;    // usual largest agent radius: sizes the crowd's neighbour grid
+  Vec3 queryExtents{1, 2, 1};  // half size of the box searched around a point for the mesh
 
   static void Reflect(Fields<NavMeshSettings>& f);
   // The values used by a surface without settings.

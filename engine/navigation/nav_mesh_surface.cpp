@@ -14,7 +14,8 @@ void NavMeshSurface::Reflect(Fields<NavMeshSurface>& f) {
 void NavMeshSurface::OnEnable() { NavigationWorld::Of(world()).Add(*this); }
 
 void NavMeshSurface::Start() {
-  if (NavigationWorld* nw = world().FindService<NavigationWorld>(); nw && handle_ >= 0) nw->Build(*this);
+  if (NavigationWorld* nw = world().FindService<NavigationWorld>(); nw && handle_ >= 0)
+    nw->Build(*this);
 }
 
 void NavMeshSurface::OnDisable() {

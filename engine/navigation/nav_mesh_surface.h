@@ -17,11 +17,12 @@ class NavMeshSurface final : public Component {
   ENG_COMPONENT(NavMeshSurface)
 
  public:
-  std::shared_ptr<NavMeshSettings> settings;  // "@Data/Navigation"; null: NavMeshSettings::Defaults()
+  std::shared_ptr<NavMeshSettings>
+      settings;  // "@Data/Navigation"; null: NavMeshSettings::Defaults()
 
   static void Reflect(Fields<NavMeshSurface>& f);
 
-  bool built() const { return built_; }          // a mesh with a walkable area exists
+  bool built() const { return built_; }                      // a mesh with a walkable area exists
   double lastBuildMilliseconds() const { return buildMs_; }  // of the last build or cache lookup
   bool fromCache() const { return fromCache_; }  // the mesh was built for an earlier copy
   int polygonCount() const { return polygons_; }

@@ -133,6 +133,7 @@ void NavigationWorld::SetVelocity(NavMeshAgent& a, Vec3 v) {
   FollowTransform(a);
   SurfaceSlot* s = SlotOf(a);
   if (!s) return;
+  if (!IsFinite(v)) v = {};
   if (a.mode_ != NavMeshAgent::Mode::Velocity) {
     a.mode_ = NavMeshAgent::Mode::Velocity;
     ApplyParams(a);
@@ -143,7 +144,8 @@ void NavigationWorld::SetVelocity(NavMeshAgent& a, Vec3 v) {
 bool NavigationWorld::SetDestination(NavMeshAgent& a, Vec3 target) {
   FollowTransform(a);
   SurfaceSlot* s = SlotOf(a);
-  if (!s || !s->crowd->RequestTarget(a.crowdIndex_, target, s->extents)) return false;
+  if (!s || !IsFinite(target) || !s->crowd->RequestTarget(a.crowdIndex_, target, s->extents))
+    return false;
   a.destination_ = target;
   if (a.mode_ != NavMeshAgent::Mode::Destination) {
     a.mode_ = NavMeshAgent::Mode::Destination;
@@ -155,7 +157,7 @@ bool NavigationWorld::SetDestination(NavMeshAgent& a, Vec3 target) {
 bool NavigationWorld::CalculatePath(const NavMeshAgent& a, Vec3 target, NavMeshPath& path) {
   path.Clear();
   const SurfaceSlot* s = SlotOf(a);
-  if (!s) return false;
+  if (!s || !IsFinite(target)) return false;
   // Where the agent is about to be: its transform, when code moved it.
   const Vec3 placed = a.transform().position();
   const Vec3 from = Moved(placed, a.written_) ? placed : s->crowd->Position(a.crowdIndex_);
@@ -243,11 +245,12 @@ void NavigationWorld::Update(float dt) {
     }
     FollowTransform(*a);
     if (a->surface_ < 0) continue;
-    if (a->radius != a->paramRadius_ || a->height != a->paramHeight_ || a->speed != a->paramSpeed_ ||
-        a->acceleration != a->paramAcceleration_)
+    if (a->radius != a->paramRadius_ || a->height != a->paramHeight_ ||
+        a->speed != a->paramSpeed_ || a->acceleration != a->paramAcceleration_)
       ApplyParams(*a);
     if (a->mode_ == NavMeshAgent::Mode::Destination && a->stoppingDistance > 0) {
-      const Vec3 to = a->destination_ - surfaces_[static_cast<size_t>(a->surface_)].crowd->Position(a->crowdIndex_);
+      const Vec3 to = a->destination_ -
+                      surfaces_[static_cast<size_t>(a->surface_)].crowd->Position(a->crowdIndex_);
       if (to.x * to.x + to.z * to.z <= a->stoppingDistance * a->stoppingDistance) ResetPath(*a);
     }
   }

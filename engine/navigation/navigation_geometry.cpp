@@ -21,7 +21,6 @@ namespace {
 using detour::NavFootprint;
 using detour::NavGeometry;
 
-
 int32_t AddVertex(NavGeometry& g, Vec3 v) {
   g.vertices.insert(g.vertices.end(), {v.x, v.y, v.z});
   return static_cast<int32_t>(g.vertices.size() / 3 - 1);
@@ -83,7 +82,8 @@ void AddRound(NavGeometry& g, const ColliderGeometry& s, float radius, float hal
     for (int i = 0; i < kSlices; ++i) {
       const size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % kSlices);
       AddTriangle(g, previous[a], current[a], current[b], s.center, walkable);
-      if (previous[a] != previous[b]) AddTriangle(g, previous[a], current[b], previous[b], s.center, walkable);
+      if (previous[a] != previous[b])
+        AddTriangle(g, previous[a], current[b], previous[b], s.center, walkable);
     }
     std::swap(previous, current);
   };
@@ -108,8 +108,11 @@ void AddFootprint(NavGeometry& g, size_t firstVertex, float climb) {
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  std::sort(pts.begin(), pts.end(), [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
-  auto turn = [](Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+  std::sort(pts.begin(), pts.end(),
+            [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+  auto turn = [](Vec3 o, Vec3 a, Vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+  };
   std::vector<Vec3> hull(2 * pts.size());
   size_t k = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -169,7 +172,8 @@ void CollectUnder(const Transform& t, uint32_t walkableMask, uint32_t obstacleMa
       if (!walkable) AddFootprint(g, first, climb);
     }
   }
-  for (const Transform* child : t.children()) CollectUnder(*child, walkableMask, obstacleMask, climb, g);
+  for (const Transform* child : t.children())
+    CollectUnder(*child, walkableMask, obstacleMask, climb, g);
 }
 
 bool MaskOf(const PhysicsWorld& pw, const std::vector<std::string>& names, uint32_t& mask,
@@ -193,7 +197,8 @@ bool NavigationWorld::Collect(const NavMeshSurface& s, NavGeometry& out, std::st
   const NavMeshSettings& settings = s.settingsOrDefaults();
   const PhysicsWorld& pw = PhysicsWorld::Of(*world_);
   uint32_t walkable = 0, obstacles = 0;
-  if (!MaskOf(pw, settings.walkable, walkable, error) || !MaskOf(pw, settings.obstacles, obstacles, error))
+  if (!MaskOf(pw, settings.walkable, walkable, error) ||
+      !MaskOf(pw, settings.obstacles, obstacles, error))
     return false;
   CollectUnder(s.transform(), walkable, obstacles & ~walkable, settings.maxClimb, out);
   return true;

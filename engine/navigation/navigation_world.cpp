@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/entity.h"
@@ -57,6 +58,10 @@ detour::NavBuildConfig ConfigOf(const NavMeshSettings& s) {
 
 }  // namespace
 
+bool NavigationWorld::IsFinite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 NavigationWorld::NavigationWorld() = default;
 
 NavigationWorld::~NavigationWorld() {
@@ -91,6 +96,7 @@ void NavigationWorld::Add(NavMeshSurface& s) {
   if (slot == surfaces_.size()) surfaces_.emplace_back();
   surfaces_[slot] = SurfaceSlot{};
   surfaces_[slot].surface = &s;
+  surfaces_[slot].serial = ++surfaceSerial_;
   s.handle_ = static_cast<int32_t>(slot);
   s.built_ = s.fromCache_ = false;
   s.polygons_ = 0;
@@ -130,7 +136,8 @@ void NavigationWorld::Build(NavMeshSurface& s) {
   if (Collect(s, geometry_, error)) {
     const detour::NavBuildConfig config = ConfigOf(settings);
     const uint64_t key = KeyOf(geometry_, config);
-    auto found = std::find_if(cache_.begin(), cache_.end(), [key](const CachedMesh& c) { return c.key == key; });
+    auto found = std::find_if(cache_.begin(), cache_.end(),
+                              [key](const CachedMesh& c) { return c.key == key; });
     if (found != cache_.end()) {
       mesh = found->mesh;
       error = found->error;
@@ -145,7 +152,8 @@ void NavigationWorld::Build(NavMeshSurface& s) {
   if (mesh) {
     slot.mesh = mesh;
     slot.query = std::make_unique<detour::DetourQuery>(mesh);
-    slot.crowd = std::make_unique<detour::DetourCrowd>(mesh, settings.maxAgents, settings.maxAgentRadius);
+    slot.crowd =
+        std::make_unique<detour::DetourCrowd>(mesh, settings.maxAgents, settings.maxAgentRadius);
     if (!slot.query->ok() || !slot.crowd->ok()) {
       error = "out of memory for its queries and crowd";
       slot.mesh = nullptr;
@@ -156,7 +164,8 @@ void NavigationWorld::Build(NavMeshSurface& s) {
   s.built_ = slot.mesh != nullptr;
   s.fromCache_ = cached && s.built_;
   s.polygons_ = s.built_ ? slot.mesh->polygonCount() : 0;
-  s.buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  s.buildMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!s.built_) {
     Log::Error("NavMeshSurface: no nav mesh for \"" + s.entity().name() + "\": " + error +
                "; its agents stand still");
@@ -170,12 +179,17 @@ void NavigationWorld::Build(NavMeshSurface& s) {
 int NavigationWorld::SurfaceUnder(Vec3 p, Vec3* onMesh) const {
   int best = -1;
   float bestDistance = 0;
+  if (!IsFinite(p)) return -1;
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     const SurfaceSlot& s = surfaces_[i];
     Vec3 nearest;
     if (!s.query || !s.query->FindNearest(p, s.extents, nearest)) continue;
     const float d = (nearest - p).sqrMagnitude();
-    if (best < 0 || d < bestDistance) {
+    // A map being replaced lies under the same points as its successor until
+    // the end of the frame; the newer one takes the agents.
+    const bool tie = best >= 0 && std::fabs(d - bestDistance) <= 1e-6f &&
+                     s.serial > surfaces_[static_cast<size_t>(best)].serial;
+    if (best < 0 || d < bestDistance - 1e-6f || tie) {
       best = static_cast<int>(i);
       bestDistance = d;
       if (onMesh) *onMesh = nearest;
@@ -187,6 +201,7 @@ int NavigationWorld::SurfaceUnder(Vec3 p, Vec3* onMesh) const {
 bool NavigationWorld::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
   BuildPending();
   path.Clear();
+  if (!IsFinite(to)) return false;
   const int surface = SurfaceUnder(from, nullptr);
   if (surface < 0) return false;
   const SurfaceSlot& s = surfaces_[static_cast<size_t>(surface)];
@@ -199,7 +214,7 @@ bool NavigationWorld::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
 
 bool NavigationWorld::SamplePosition(Vec3 p, float maxDistance, Vec3& onMesh) {
   BuildPending();
-  if (!(maxDistance >= 0)) return false;
+  if (!(maxDistance >= 0) || !std::isfinite(maxDistance) || !IsFinite(p)) return false;
   bool found = false;
   float best = maxDistance * maxDistance;
   const Vec3 box{maxDistance, maxDistance, maxDistance};
@@ -223,7 +238,8 @@ void NavigationWorld::DrawMeshes(DebugDraw& draw) const {
   for (const SurfaceSlot& s : surfaces_) {
     if (!s.mesh) continue;
     const std::vector<Vec3>& edges = s.mesh->edges();
-    for (size_t i = 0; i + 1 < edges.size(); i += 2) draw.DrawLine(edges[i] + lift, edges[i + 1] + lift, kEdge);
+    for (size_t i = 0; i + 1 < edges.size(); i += 2)
+      draw.DrawLine(edges[i] + lift, edges[i + 1] + lift, kEdge);
   }
 }
 

@@ -85,6 +85,7 @@ class NavigationWorld {
   void DrawMeshes(DebugDraw& draw) const;
 
   // For tests and benchmarks.
+  void ClearCache() { cache_.clear(); }           // the next copy of any map builds afresh
   int meshBuildCount() const { return builds_; }  // real builds, cache hits not counted
   int agentCount() const { return static_cast<int>(agents_.size()); }
   int crowdAgentCount() const;  // agents in a crowd
@@ -97,6 +98,7 @@ class NavigationWorld {
   };
   struct SurfaceSlot {
     NavMeshSurface* surface = nullptr;  // null: free
+    uint64_t serial = 0;                // order of adding: the newest wins a tie
     bool attempted = false;             // its build ran (whatever came of it)
     bool fullLogged = false;
     Vec3 extents{1, 2, 1};
@@ -105,6 +107,9 @@ class NavigationWorld {
     std::unique_ptr<detour::DetourCrowd> crowd;
   };
 
+  // Points and velocities with a NaN or an infinity are refused: Detour
+  // would carry them into every agent they touch.
+  static bool IsFinite(Vec3 v);
   SurfaceSlot* SlotOf(const NavMeshAgent& a) const;
   // The surface whose mesh is nearest `p` within its query box, or -1.
   int SurfaceUnder(Vec3 p, Vec3* onMesh) const;
@@ -124,6 +129,7 @@ class NavigationWorld {
   int pending_ = 0;               // surfaces in, not yet built
   bool joinAll_ = false;          // meshes or crowd room changed: every waiting agent retries
   int builds_ = 0;
+  uint64_t surfaceSerial_ = 0;
 };
 
 }  // namespace eng

@@ -1,13 +1,14 @@
 #pragma once
 // EnemyMovementZombie: chases the player with a path-finding agent, setting
-// the agent's velocity straight at the player every one to three frames (at
-// random, so a crowd does not steer in lockstep) at the agent's own speed; the
-// agent slides along the edges of the nav mesh, so blocks turn it aside. It
-// turns smoothly after each frame, and a hit pauses the steering for
-// `hittedTime` seconds while it is pushed back slightly.
+// the agent's velocity at the player every one to three frames (at random, so
+// a crowd does not steer in lockstep) at the agent's own speed: straight at it
+// over open ground, round the corner of a block that stands between. It turns
+// smoothly after each frame, and a hit pauses the steering for `hittedTime`
+// seconds while it is pushed back slightly.
 #include "engine/assets/reflect.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
+#include "engine/navigation/nav_mesh_path.h"
 #include "game/enemies/enemy_movement.h"
 
 namespace eng {
@@ -40,6 +41,13 @@ class EnemyMovementZombie final : public EnemyMovement {
   void ManagedFixedUpdate() override {}
 
   static void Reflect(eng::Fields<EnemyMovementZombie>& f);
+
+ private:
+  // Where to head for the player: the player itself, or the first corner of
+  // the way round what stands between.
+  eng::Vec3 Aim(const eng::NavMeshAgent& agent, eng::Vec3 player);
+
+  eng::NavMeshPath path_;  // kept: a chase allocates nothing once warmed up
 };
 
 }  // namespace game

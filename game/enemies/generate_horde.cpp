@@ -28,7 +28,6 @@ bool GenerateHorde::Move(eng::Vec3 pos) {
   }
   transform().SetPosition(pos);
   agent->SetEnabled(true);
-  agent->Warp(pos);
   eng::NavMeshPath path;
   const bool found = agent->CalculatePath(pos, path);
   agent->SetEnabled(false);
@@ -40,7 +39,6 @@ bool GenerateHorde::Move(eng::Vec3 pos) {
 
 void GenerateHorde::Generate() {
   useds.clear();
-  crowded_ = 0;
   const float disc = DiscRadius();
   const eng::Vec3 centre = transform().position();
   eng::ObjectPool& pool = world().Service<eng::ObjectPool>();
@@ -49,17 +47,16 @@ void GenerateHorde::Generate() {
     const eng::Vec3 p = RandomCircle(centre, disc);
     if (!prefab.empty()) pool.Spawn(prefab, p, facing);
   }
-  if (crowded_ > 0)
-    eng::Log::Error("GenerateHorde " + transform().Path() + ": " + std::to_string(crowded_) + " of " +
-                    std::to_string(numOfEnemies) + " members found no spot " + eng::FormatFloat(radious) +
-                    " from the others; each stands at the roomiest of " + std::to_string(DiscScatter::kTries) +
-                    " tries");
   generating = false;
 }
 
 eng::Vec3 GenerateHorde::RandomCircle(eng::Vec3 center, float radius) {
   eng::Vec3 p;
-  if (!DiscScatter::RandomCircle(world().random(), center, radius, radious, useds, p)) ++crowded_;
+  if (!DiscScatter::RandomCircle(world().random(), center, radius, radious, useds, p))
+    eng::Log::Error("GenerateHorde " + transform().Path() + ": member " + std::to_string(useds.size()) +
+                    " found no spot " + eng::FormatFloat(radious) + " from the others within " +
+                    eng::FormatFloat(radius) + " in " + std::to_string(DiscScatter::kTries) +
+                    " tries; it stands at the roomiest");
   return p;
 }
 

@@ -38,6 +38,9 @@ class GenerateHorde final : public eng::Component {
   // Spawns a horde at `pos` if an agent can stand there; false otherwise.
   bool Move(eng::Vec3 pos);
   void Generate();
+  // A point of the disc at least `radious` from the members placed so far,
+  // added to `useds`; drawn at most DiscScatter::kTries times, then the
+  // roomiest try is taken and one error line says so.
   eng::Vec3 RandomCircle(eng::Vec3 center, float radius);
   bool CheckPosition(eng::Vec3 pos) const;
   // The disc a horde covers: sqrt(radious^2 * numOfEnemies).
@@ -46,9 +49,6 @@ class GenerateHorde final : public eng::Component {
   void Awake() override;
 
   static void Reflect(eng::Fields<GenerateHorde>& f);
-
- private:
-  int crowded_ = 0;  // members of this horde that found no free spot
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@ dtCrowdAgentParams ParamsOf(const CrowdAgentParams& p) {
   out.height = p.height;
   out.maxAcceleration = p.maxAcceleration;
   out.maxSpeed = p.maxSpeed;
-  out.collisionQueryRange = p.radius * 8 > 1 ? p.radius * 8 : 1;
+  out.collisionQueryRange = p.radius * 4 > 1 ? p.radius * 4 : 1;
   out.pathOptimizationRange = p.radius * 30 > 4 ? p.radius * 30 : 4;
   out.separationWeight = 2;
   // Local obstacle avoidance (velocity sampling) is left out: it costs more
@@ -37,10 +37,12 @@ struct DetourCrowd::Impl {
   ~Impl() { dtFreeCrowd(crowd); }
 };
 
-DetourCrowd::DetourCrowd(std::shared_ptr<const DetourMesh> mesh, int maxAgents, float maxAgentRadius)
+DetourCrowd::DetourCrowd(std::shared_ptr<const DetourMesh> mesh, int maxAgents,
+                         float maxAgentRadius)
     : mesh_(std::move(mesh)), impl_(std::make_unique<Impl>()), maxAgents_(maxAgents) {
   impl_->crowd = dtAllocCrowd();
-  if (!impl_->crowd || maxAgents <= 0 || !impl_->crowd->init(maxAgents, maxAgentRadius, mesh_->mesh())) {
+  if (!impl_->crowd || maxAgents <= 0 ||
+      !impl_->crowd->init(maxAgents, maxAgentRadius, mesh_->mesh())) {
     dtFreeCrowd(impl_->crowd);
     impl_->crowd = nullptr;
     maxAgents_ = 0;
@@ -83,8 +85,8 @@ void DetourCrowd::Teleport(int agent, Vec3 position) {
   const float pos[3] = {position.x, position.y, position.z};
   dtPolyRef ref = 0;
   float nearest[3] = {pos[0], pos[1], pos[2]};
-  crowd.getNavMeshQuery()->findNearestPoly(pos, crowd.getQueryHalfExtents(), crowd.getFilter(0), &ref,
-                                           nearest);
+  crowd.getNavMeshQuery()->findNearestPoly(pos, crowd.getQueryHalfExtents(), crowd.getFilter(0),
+                                           &ref, nearest);
   ag->corridor.reset(ref, nearest);
   ag->boundary.reset();
   ag->partial = false;
@@ -113,7 +115,8 @@ bool DetourCrowd::RequestTarget(int agent, Vec3 target, Vec3 halfExtents) {
   dtPolyRef ref = 0;
   float nearest[3];
   const dtNavMeshQuery* q = crowd.getNavMeshQuery();
-  if (dtStatusFailed(q->findNearestPoly(center, extents, crowd.getFilter(0), &ref, nearest)) || !ref)
+  if (dtStatusFailed(q->findNearestPoly(center, extents, crowd.getFilter(0), &ref, nearest)) ||
+      !ref)
     return false;
   return crowd.requestMoveTarget(agent, ref, nearest);
 }

@@ -75,15 +75,16 @@ std::shared_ptr<const DetourMesh> DetourMesh::Build(const NavGeometry& geometry,
   // Room above the highest surface for the agent's clearance.
   cfg.bmax[1] += config.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
-  if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 16'000'000) {
+  if (cfg.width <= 0 || cfg.height <= 0 ||
+      static_cast<long long>(cfg.width) * cfg.height > 16'000'000) {
     Fail(error, "the ground is too large for one nav mesh tile at this cell size");
     return nullptr;
   }
 
   RecastParts r;
   r.solid = rcAllocHeightfield();
-  if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                       cs, ch)) {
+  if (!r.solid ||
+      !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch)) {
     Fail(error, "out of memory for the heightfield");
     return nullptr;
   }
@@ -115,15 +116,17 @@ std::shared_ptr<const DetourMesh> DetourMesh::Build(const NavGeometry& geometry,
   // ground's walkable area; the footprint settles it.
   for (const NavFootprint& f : geometry.footprints)
     rcMarkConvexPolyArea(&ctx, f.points.data(), f.count, f.minY, f.maxY, RC_NULL_AREA, *r.compact);
+  // Monotone partitioning: about twice as fast as the watershed on open
+  // maps with blocks, and the long thin polygons it makes cost nothing to
+  // paths or crowds.
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) ||
-      !rcBuildDistanceField(&ctx, *r.compact) ||
-      !rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+      !rcBuildRegionsMonotone(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     Fail(error, "could not partition the walkable area");
     return nullptr;
   }
   r.contours = rcAllocContourSet();
-  if (!r.contours || !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *r.contours)) {
+  if (!r.contours ||
+      !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours)) {
     Fail(error, "could not trace the walkable area's outlines");
     return nullptr;
   }

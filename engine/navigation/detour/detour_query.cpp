@@ -62,24 +62,26 @@ PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents,
   const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
   dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  if (dtStatusFailed(q.findNearestPoly(a, extents, &impl_->filter, &startRef, start)) || !startRef ||
-      dtStatusFailed(q.findNearestPoly(b, extents, &impl_->filter, &endRef, end)) || !endRef)
+  if (dtStatusFailed(q.findNearestPoly(a, extents, &impl_->filter, &startRef, start)) ||
+      !startRef || dtStatusFailed(q.findNearestPoly(b, extents, &impl_->filter, &endRef, end)) ||
+      !endRef)
     return PathResult::Invalid;
   int count = 0;
-  const dtStatus status =
-      q.findPath(startRef, endRef, start, end, &impl_->filter, impl_->polys.data(), &count, kMaxPolys);
+  const dtStatus status = q.findPath(startRef, endRef, start, end, &impl_->filter,
+                                     impl_->polys.data(), &count, kMaxPolys);
   if (dtStatusFailed(status) || count == 0) return PathResult::Invalid;
   const bool partial = impl_->polys[static_cast<size_t>(count - 1)] != endRef;
   if (partial) {
     // Head for the reachable point nearest the goal instead.
     float closest[3];
-    if (dtStatusSucceed(
-            q.closestPointOnPoly(impl_->polys[static_cast<size_t>(count - 1)], end, closest, nullptr)))
+    if (dtStatusSucceed(q.closestPointOnPoly(impl_->polys[static_cast<size_t>(count - 1)], end,
+                                             closest, nullptr)))
       end[0] = closest[0], end[1] = closest[1], end[2] = closest[2];
   }
   int straightCount = 0;
-  if (dtStatusFailed(q.findStraightPath(start, end, impl_->polys.data(), count, impl_->straight.data(),
-                                        nullptr, nullptr, &straightCount, kMaxPolys)))
+  if (dtStatusFailed(q.findStraightPath(start, end, impl_->polys.data(), count,
+                                        impl_->straight.data(), nullptr, nullptr, &straightCount,
+                                        kMaxPolys)))
     return PathResult::Invalid;
   for (int i = 0; i < straightCount; ++i) {
     const float* p = &impl_->straight[static_cast<size_t>(i) * 3];

@@ -32,9 +32,9 @@ struct NavGeometry {
 
 // How the mesh is cut, in world units and degrees.
 struct NavBuildConfig {
-  float cellSize = 0.2f, cellHeight = 0.1f;
+  float cellSize = 0.2f, cellHeight = 0.02f;
   float agentRadius = 0.4f, agentHeight = 2, maxClimb = 0.4f, maxSlope = 45;
-  float minRegionArea = 1;   // islands smaller than this (square units) are dropped
+  float minRegionArea = 1;  // islands smaller than this (square units) are dropped
   float maxEdgeLength = 12;
   float maxSimplificationError = 1.3f;
 };

@@ -29,7 +29,12 @@ TEST_F(NavMeshAgentTest, ASetVelocityIsFollowedAtOnceAndSlidesAlongAWall) {
   EXPECT_NEAR(free.velocity().x, 2, 1e-3f);
   Frames(59);
   EXPECT_NEAR(free.transform().position().x, -3, 0.02f);
-  EXPECT_NEAR(free.transform().position().y, 0, 0.2f) << "y follows the mesh";
+  EXPECT_NEAR(free.transform().position().y, 0, 0.03f) << "y follows the mesh, feet on the ground";
+  // A broken velocity (a normalised zero somewhere) stops it, never poisons it.
+  free.SetVelocity({NAN, 0, INFINITY});
+  Frames(2);
+  EXPECT_TRUE(std::isfinite(free.transform().position().x));
+  EXPECT_TRUE(free.isOnNavMesh());
 
   // A wall along z at x = 3; heading into it at 45 degrees keeps the z part.
   Restart();
@@ -125,7 +130,8 @@ TEST_F(NavMeshAgentTest, DestinationsAndPathsFromTheAgent) {
   for (int i = 0; i < 60 * 8; ++i) {
     Frames(1);
     const Vec3 p = agent.transform().position();
-    ASSERT_FALSE(std::fabs(p.x) < 2 && std::fabs(p.z) < 2) << "walked into the block at frame " << i;
+    ASSERT_FALSE(std::fabs(p.x) < 2 && std::fabs(p.z) < 2)
+        << "walked into the block at frame " << i;
   }
   EXPECT_LT((agent.transform().position() - Vec3{0, 0, 6}).magnitude(), 0.5f);
   EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
@@ -184,11 +190,26 @@ TEST_F(NavMeshAgentTest, AgentsEnabledBeforeTheirMeshJoinWhenItIsBuilt) {
   EXPECT_EQ(nav().crowdAgentCount(), 0);
 }
 
+TEST_F(NavMeshAgentTest, AMapRebuiltInPlaceHandsItsAgentsToTheNewCopy) {
+  Entity& old = Level();
+  // The next level's copy arrives in the frame the old one is destroyed.
+  world().Destroy(old);
+  Entity& fresh = Map("Level(Clone)");
+  Ground(fresh);
+  NavMeshAgent& agent = Agent({1, 0, 1});
+  ASSERT_TRUE(agent.isOnNavMesh());
+  agent.SetVelocity({1, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_GT(agent.transform().position().x, 1) << "it kept its velocity: it was in the new crowd";
+}
+
 TEST_F(NavMeshAgentTest, ManyAgentsMoveInOneUpdateAndAFullCrowdLogsOnce) {
   Level();
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 300; ++i)
-    agents.push_back(&Agent({-9 + 0.9f * static_cast<float>(i % 20), 0, -9 + static_cast<float>(i / 20)}));
+    agents.push_back(
+        &Agent({-9 + 0.9f * static_cast<float>(i % 20), 0, -9 + static_cast<float>(i / 20)}));
   EXPECT_EQ(nav().crowdAgentCount(), 300);
   for (NavMeshAgent* a : agents) a->SetVelocity({0, 0, 1});
   const float before = agents[0]->transform().position().z;

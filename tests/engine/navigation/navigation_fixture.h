@@ -48,7 +48,8 @@ class NavigationTest : public ::testing::Test {
     return e;
   }
   // Ground whose top is at y = 0, `half` units out from `center` in x and z.
-  Entity& Ground(Entity& map, Vec3 center = {}, float half = 10, const std::string& name = "Ground") {
+  Entity& Ground(Entity& map, Vec3 center = {}, float half = 10,
+                 const std::string& name = "Ground") {
     return Slab(map, name, kGround, center + Vec3{0, -0.5f, 0}, {2 * half, 1, 2 * half});
   }
   Entity& Block(Entity& map, Vec3 center, Vec3 size, const std::string& name = "Block") {

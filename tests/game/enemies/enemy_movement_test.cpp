@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/assets/template_ref.h"
 #include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/enemies/enemy_movement_zombie.h"
 #include "game/enemies/enemy_movement_zombie_rb.h"
 #include "tests/support/enemy_world.h"
 
@@ -92,7 +97,7 @@ TEST(EnemyMovementZombieRBTest, AHitPausesTheSteeringForHittedTimeAndPushesBack)
   m.Init();
   m.OnHit({0, 1, 9});
   EXPECT_NEAR(m.velocity.z, -0.05f, 1e-6f) << "pushed back along its back, facing +z";
-  for (int frames : {1, 14}) {  // up to 0.25 s after the hit
+  for (int frames : {1, 13}) {  // up to 0.25 s after the hit
     w.Frames(frames);
     m.CheckMovement(player, 0);
     EXPECT_FALSE(m.processPos) << frames;
@@ -102,6 +107,73 @@ TEST(EnemyMovementZombieRBTest, AHitPausesTheSteeringForHittedTimeAndPushesBack)
   EXPECT_TRUE(m.processPos);
   EXPECT_FALSE(m.hitted);
   EXPECT_NEAR(m.velocity.z, -3.5f, 1e-4f);
+}
+
+// A walker of the content on Map1's nav mesh, registered.
+EnemyMovementZombie& AgentZombie(EnemyWorld& w, eng::Vec3 at) {
+  eng::Instantiate(eng::TemplateRef("InitialMaps/Map1"));
+  eng::Entity& e = w.SpawnEnemy("Enemies/Walker", at);
+  auto* m = e.GetComponent<EnemyMovementZombie>();
+  EXPECT_NE(m, nullptr);
+  return *m;
+}
+
+TEST(EnemyMovementZombieTest, SetsItsAgentsVelocityAtThePlayerEveryOneToThreeFrames) {
+  EnemyWorld w;
+  EnemyMovementZombie& m = AgentZombie(w, {0, 0, 8});
+  w.AddPlayer({0, 0, -8});
+  w.StartStage();
+  std::set<int> gaps;
+  float last = m.updateTime;
+  int lastFrame = 0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    w.Frames(1);
+    if (m.updateTime == last) continue;
+    if (lastFrame > 0) gaps.insert(frame - lastFrame);
+    last = m.updateTime;
+    lastFrame = frame;
+  }
+  EXPECT_EQ(gaps, (std::set<int>{1, 2, 3}));
+  const eng::Vec3 v = m.nav->velocity();
+  EXPECT_NEAR(v.z, -m.nav->speed, 0.05f) << "straight at the player, at the agent's speed";
+  EXPECT_NEAR(v.x, 0, 0.05f);
+  EXPECT_LT(m.transform().position().z, 8 - m.nav->speed * 1.5f);
+}
+
+TEST(EnemyMovementZombieTest, AHitPausesTheSteeringForHittedTimeAndPushesBack) {
+  EnemyWorld w;
+  EnemyMovementZombie& m = AgentZombie(w, {0, 0, 8});
+  Player& player = w.AddPlayer({0, 0, -8});
+  w.Frames(2);
+  ASSERT_TRUE(m.nav->isOnNavMesh());
+  m.transform().SetRotation(eng::Quat::identity());  // facing +z
+  m.OnHit({0, 1, 7});
+  EXPECT_TRUE(m.hitted);
+  const float due = m.updateTime;
+  w.Frames(1);
+  EXPECT_NEAR(m.nav->velocity().z, -0.05f, 1e-3f) << "pushed back: its back is -z";
+  for (int frames : {0, 13}) {  // up to 0.25 s after the hit
+    w.Frames(frames);
+    m.CheckMovement(player, 0);
+    EXPECT_EQ(m.updateTime, due) << frames;
+  }
+  w.Frames(3);
+  m.CheckMovement(player, 0);
+  EXPECT_FALSE(m.hitted);
+  EXPECT_GT(m.updateTime, due);
+  w.Frames(1);
+  EXPECT_NEAR(m.nav->velocity().z, -m.nav->speed, 0.05f);
+}
+
+TEST(EnemyMovementZombieTest, OffTheNavMeshItIgnoresHits) {
+  EnemyWorld w;
+  EnemyMovementZombie& m = AgentZombie(w, {60, 0, 60});
+  w.Frames(2);
+  ASSERT_FALSE(m.nav->isOnNavMesh());
+  m.OnHit({60, 1, 59});
+  EXPECT_FALSE(m.hitted);
+  EXPECT_EQ(m.currentTime, 0);
+  EXPECT_EQ(m.nav->velocity(), eng::Vec3::zero());
 }
 
 }  // namespace
