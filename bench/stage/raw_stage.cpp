@@ -101,8 +101,8 @@ std::unique_ptr<dtNavMesh, NavMeshDeleter> BuildNavMesh(const StageLayout& layou
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
     ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
-         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-         rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+         rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
          rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
          rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
          rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
@@ -266,7 +266,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   ap.maxSpeed = zs.agentSpeed;
   // As the engine's crowd configures its agents: separation, no local
   // obstacle avoidance.
-  ap.collisionQueryRange = std::max(zs.agentRadius * 8, 1.0f);
+  ap.collisionQueryRange = std::max(zs.agentRadius * 4, 1.0f);
   ap.pathOptimizationRange = std::max(zs.agentRadius * 30, 4.0f);
   ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   ap.separationWeight = 2;
