@@ -3,10 +3,12 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
 #include <Recast.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -203,6 +205,39 @@ struct Physics {
   }
 };
 
+// The way from an agent to the goal: the straight line when a walk along the
+// mesh meets no edge, else the searched path's first corner further than
+// 0.1 away, as the engine's path query and the game's agents take it.
+constexpr float kQueryExtents[3] = {1, 2, 1};
+constexpr int kMaxPolys = 512;
+struct Way {
+  dtPolyRef polys[kMaxPolys];
+  float corners[kMaxPolys * 3];
+};
+
+const float* FirstCorner(const dtNavMeshQuery& q, const dtQueryFilter& filter, dtPolyRef from, const float* at,
+                         dtPolyRef goalRef, const float* goal, Way& way) {
+  if (!from || !goalRef || from == goalRef) return goal;
+  float t = 0, normal[3];
+  int count = 0;
+  if (dtStatusSucceed(q.raycast(from, at, goal, &filter, &t, normal, way.polys, &count, kMaxPolys)) &&
+      t == FLT_MAX && count > 0 && way.polys[count - 1] == goalRef)
+    return goal;
+  count = 0;
+  if (dtStatusFailed(q.findPath(from, goalRef, at, goal, &filter, way.polys, &count, kMaxPolys)) || !count)
+    return goal;
+  int corners = 0;
+  if (dtStatusFailed(q.findStraightPath(at, goal, way.polys, count, way.corners, nullptr, nullptr, &corners,
+                                        kMaxPolys)))
+    return goal;
+  for (int i = 1; i < corners; ++i) {
+    const float* c = &way.corners[i * 3];
+    const float dx = c[0] - at[0], dz = c[2] - at[2];
+    if (dx * dx + dz * dz > 0.01f) return c;
+  }
+  return goal;
+}
+
 btTransform PoseAt(Float3 p, float yawDegrees = 0) {
   return btTransform(btQuaternion(btVector3(0, 1, 0), yawDegrees * kDegrees), btVector3(p.x, p.y, p.z));
 }
@@ -289,6 +324,9 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     }
   }
 
+  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+  const dtQueryFilter filter;
+  Way way;
   std::mt19937 random(static_cast<uint32_t>(options.seed));
   std::uniform_int_distribution<int> framesAhead(1, 3);
   std::vector<btVector3> bodyVelocity(bodies.size(), btVector3(0, 0, 0));
@@ -321,13 +359,20 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     physics.world.stepSimulation(dt, 0, dt);
     const auto t1 = Clock::now();
 
-    // The chase: towards the character, agents every one to three frames.
+    // The chase: towards the character, agents every one to three frames,
+    // by the first corner of their way there as the game's agents go.
     const btVector3 target = character->getWorldTransform().getOrigin();
+    const float goal[3] = {target.x(), layout.start.y, target.z()};
+    dtPolyRef goalRef = 0;
+    float goalOnMesh[3];
+    query->findNearestPoly(goal, kQueryExtents, &filter, &goalRef, goalOnMesh);
     for (Agent& a : agents) {
       if (frame < a.nextUpdate) continue;
       a.nextUpdate = frame + framesAhead(random);
-      const float* p = crowd->getAgent(a.crowdIndex)->npos;
-      btVector3 d(target.x() - p[0], 0, target.z() - p[2]);
+      const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
+      const float* p = ag->npos;
+      const float* aim = FirstCorner(*query, filter, ag->corridor.getFirstPoly(), p, goalRef, goalOnMesh, way);
+      btVector3 d(aim[0] - p[0], 0, aim[2] - p[2]);
       const float length = d.length();
       if (length > 1e-5f) d *= zs.agentSpeed / length;
       const float v[3] = {d.x(), 0, d.z()};
