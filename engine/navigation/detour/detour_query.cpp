@@ -60,8 +60,8 @@ bool DetourQuery::FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const {
   return true;
 }
 
-PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents,
-                                 std::vector<Vec3>& corners) const {
+PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners,
+                                 uint64_t fromPolygon) const {
   corners.clear();
   if (!impl_->query) return PathResult::Invalid;
   dtNavMeshQuery& q = *impl_->query;
@@ -69,8 +69,12 @@ PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents,
   const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
   dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  if (dtStatusFailed(q.findNearestPoly(a, extents, &impl_->filter, &startRef, start)) || !startRef)
+  if (fromPolygon && q.isValidPolyRef(static_cast<dtPolyRef>(fromPolygon), &impl_->filter)) {
+    startRef = static_cast<dtPolyRef>(fromPolygon);
+    dtVcopy(start, a);
+  } else if (dtStatusFailed(q.findNearestPoly(a, extents, &impl_->filter, &startRef, start)) || !startRef) {
     return PathResult::Invalid;
+  }
   Impl& m = *impl_;
   auto same = [](const float* x, const float* y) { return x[0] == y[0] && x[1] == y[1] && x[2] == y[2]; };
   if (!m.goalKnown || !same(m.goalAt, b) || !same(m.goalExtents, extents)) {
