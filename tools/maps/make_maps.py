@@ -247,9 +247,10 @@ def map6():
     m.spawn("Walker", 0, -7.5, 9, 3)
     m.spawn("Runner", 0, -0.5, 6, 3)
     m.spawn("Walker", 0, 6.5, 4.5, 3)
-    m.spawn("Brute", 0, 13.5, 6, 2, 2)
+    m.spawn("Brute", 0, 13.5, 4, 2, 2)
     m.spawn("Runner", 0, 20.5, 4.5, 3)
-    m.pickup("WeaponPickup", -6, -24, weapon=2, name="Flamer")
+    # Only rockets and blasts hurt a brute: a launcher on the way in.
+    m.pickup("WeaponPickup", -6, -24, weapon=3, name="Launcher")
     m.pickup("RandomPickup", 3, 3.5, name="Mystery")
     return m
 
@@ -344,9 +345,9 @@ def gauntlet():
     m.spawn("Walker", -9, -20, 6, 3)
     m.spawn("Runner", 9, -4, 6, 3)
     m.spawn("Walker", -9, 12, 6, 3)
-    m.spawn("Brute", 9, 12, 4, 4, 2)
+    m.spawn("Brute", 9, 12, 4, 2, 2)
     m.spawn("Runner", -9, 26, 6, 3)
-    m.pickup("WeaponPickup", 0, -22, weapon=1, name="Shotgun")
+    m.pickup("WeaponPickup", 0, -22, weapon=3, name="Launcher")
     m.pickup("RandomPickup", 0, 10, name="Mystery")
     return m
 
@@ -398,7 +399,8 @@ def colonnade():
     m.spawn("Boss", 0, 8, 2, 2, 2)
     m.spawn("Walker", 0, -8, 6, 3)
     m.spawn("Runner", 0, 16, 6, 3)
-    m.spawn("Brute", 7, 0, 2, 4, 2)
+    # No brutes: the goal waits for every zombie, and only rockets hurt them.
+    m.spawn("Walker", 7, 0, 1.5, 6)
     m.spawn("Walker", -7, 0, 1.5, 6)
     m.pickup("WeaponPickup", 0, -22, weapon=2, name="Flamer")
     m.pickup("RandomPickup", 12, -20, name="Mystery")

@@ -96,8 +96,12 @@ TEST(MapNavMesh, GapsAreFencedAndOffTheMeshExceptOnBridges) {
           eng::Vec3 onMesh;
           EXPECT_FALSE(eng::Navigation::SamplePosition({x, 0, z}, 0.3f, onMesh)) << "mesh in the gap at z " << z;
         }
-        EXPECT_TRUE(eng::Physics::Raycast({x, 0.3f, z0 - 0.6f}, {0, 0, 1}, hit, z1 - z0 + 1.2f, obstacleMask))
-            << "no rail: the character walks over the gap";
+        // Each edge has its rail: rays from either side to the middle of the gap.
+        const float reach = (z1 - z0) / 2 + 0.6f;
+        EXPECT_TRUE(eng::Physics::Raycast({x, 0.3f, z0 - 0.6f}, {0, 0, 1}, hit, reach, obstacleMask))
+            << "no rail on the near edge: the character walks into the gap";
+        EXPECT_TRUE(eng::Physics::Raycast({x, 0.3f, z1 + 0.6f}, {0, 0, -1}, hit, reach, obstacleMask))
+            << "no rail on the far edge: the character walks into the gap";
       }
     }
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << name;
