@@ -10,11 +10,12 @@ only a collider stops it walking over the hole) except where a bridge crosses,
 and a dark pit box lies deep below it with no collider, so the nav mesh has
 nothing to stand on there.
 
-    python3 tools/maps/make_maps.py
+    python3 tools/maps/make_maps.py [--check]
 """
 import json
 import math
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "Resources"
 GROUND_LAYER = 11
@@ -415,16 +416,27 @@ MAPS = {
 
 
 def main():
+    # --check writes nothing and fails when a committed map is not what its
+    # layout here gives (a hand edit that the next run would undo).
+    check_only = "--check" in sys.argv[1:]
+    stale = []
     for folder, makers in MAPS.items():
         for make in makers:
             m = make()
             m.check()
             path = ROOT / folder / f"{m.name}.json"
-            path.write_text(json.dumps(m.to_json(), indent=2) + "\n")
+            text = json.dumps(m.to_json(), indent=2) + "\n"
+            if not check_only:
+                path.write_text(text)
+            elif not path.exists() or path.read_text() != text:
+                stale.append(str(path))
             kinds = {}
             for prefab, r, _, size in m.spawns:
                 kinds[prefab] = kinds.get(prefab, 0) + math.floor(size[0] / r + 1e-4) * math.floor(size[1] / r + 1e-4)
             print(f"{folder}/{m.name}: {m.zombies()} zombies {kinds}, {len(m.pickups)} pick-ups")
+    if stale:
+        raise SystemExit("not what tools/maps/make_maps.py lays out (run it, or move the change into it): "
+                         + ", ".join(stale))
 
 
 if __name__ == "__main__":
