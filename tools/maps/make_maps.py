@@ -375,16 +375,17 @@ def ravine():
 # ---- the boss maps ------------------------------------------------------
 
 def chasm():
-    """The boss waits on the far side of a chasm; one bridge leads there."""
-    m = Map("Chasm", 28, -34, 30, boss=True)
-    m.start, m.goal = (0, -30), (0, 26)
-    m.gap(-12, -6, [(-3, 3)])
-    m.block(-8, 8, 2, 2, 1.5)
-    m.block(8, 8, 2, 2, 1.5)
-    m.spawn("Walker", 0, -20, 6, 3)
-    m.spawn("Boss", 0, 10, 2, 2, 2)
-    m.spawn("Runner", -6, 2, 4.5, 3)
-    m.spawn("Walker", 6, 18, 4.5, 3)
+    """The boss comes at once across an open yard; past it a chasm with one
+    bridge guards the goal and the zombies that wait by it."""
+    m = Map("Chasm", 28, -32, 30, boss=True)
+    m.start, m.goal = (0, -28), (0, 26)
+    m.gap(8, 13, [(-3, 3)])
+    m.block(-8, -2, 2, 2, 1.5)
+    m.block(8, -2, 2, 2, 1.5)
+    m.spawn("Walker", 0, -18, 6, 3)
+    m.spawn("Boss", 0, -6, 2, 2, 2)
+    m.spawn("Runner", -6, 18, 4.5, 3)
+    m.spawn("Walker", 6, 22, 4.5, 3)
     m.pickup("WeaponPickup", 8, -26, weapon=3, name="Launcher")
     m.pickup("RandomPickup", -8, -26, name="Mystery")
     return m
