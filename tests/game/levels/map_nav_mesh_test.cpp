@@ -103,6 +103,17 @@ TEST(MapNavMesh, GapsAreFencedAndOffTheMeshExceptOnBridges) {
         EXPECT_TRUE(eng::Physics::Raycast({x, 0.3f, z1 + 0.6f}, {0, 0, -1}, hit, reach, obstacleMask))
             << "no rail on the far edge: the character walks into the gap";
       }
+      // A bridge over this gap has a rail (or a wall) along each side.
+      for (int j = 0; j < ground->childCount(); ++j) {
+        const eng::Transform* bridge = ground->GetChild(j);
+        const eng::Vec3 b = bridge->position(), half = bridge->lossyScale() * 0.5f;
+        if (!bridge->entity().GetComponent<eng::Collider>() || b.z <= z0 || b.z >= z1) continue;
+        SCOPED_TRACE(name + " " + bridge->entity().name());
+        eng::RaycastHit hit;
+        for (float side : {-1.0f, 1.0f})
+          EXPECT_TRUE(eng::Physics::Raycast({b.x, 0.3f, b.z}, {side, 0, 0}, hit, half.x + 0.6f, obstacleMask))
+              << "the character steps off the bridge on its " << (side < 0 ? "left" : "right");
+      }
     }
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << name;
   }
