@@ -193,6 +193,9 @@ class Map:
                     x = pos[0] + size[0] / 2 - r / 2 - ix * r
                     z = pos[2] + size[1] / 2 - r / 2 - iz * r
                     points.append((f"Area{i + 1} ({prefab})", x, z, 0.5))
+        for name, pos, _ in self.blocks:
+            if not on_floor(pos[0], pos[2]):
+                raise SystemExit(f"{self.name}: {name} at ({pos[0]:g}, {pos[2]:g}) stands over no ground")
         for what, x, z, pad in points:
             if abs(x) > self.width / 2 - 0.5 or not on_floor(x, z) or in_block(x, z, pad):
                 raise SystemExit(f"{self.name}: {what} at ({x:g}, {z:g}) is not on open ground")
@@ -361,7 +364,6 @@ def ravine():
     m.gap(-2, 4, [(-12, -8), (8, 12)])
     m.wall_x(-14, -14, 6)
     m.wall_x(16, -6, 14)
-    m.block(0, 1, 3, 2, 1)
     m.spawn("Walker", -4, -8, 9, 3)
     m.spawn("Runner", 4, 9, 9, 3)
     m.spawn("Walker", -6, 22, 6, 3)
