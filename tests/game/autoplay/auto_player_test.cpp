@@ -9,6 +9,7 @@
 namespace game {
 namespace {
 
+using testing_support::FirstBossLevel;
 using testing_support::GameRun;
 
 // Frames of the real game with the built-in player's finger fed in before
@@ -44,7 +45,7 @@ TEST(AutoPlayer, WaitsForTheLobbyTapsToStartAndWalksToTheGoal) {
 }
 
 TEST(AutoPlayer, OnABossMapHuntsWhileTheGoalIsClosed) {
-  GameRun run(std::nullopt, 5);  // every fifth level is a boss map
+  GameRun run(std::nullopt, FirstBossLevel());
   ASSERT_TRUE(run.started()) << run.startError();
   eng::LogCapture log;
   AutoPlayer player;
