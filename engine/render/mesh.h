@@ -66,6 +66,12 @@ std::optional<PrimitiveMesh> ParsePrimitiveMesh(std::string_view name);
 // One shared instance per primitive with the default sizes above (capsule:
 // radius 0.5, height 2; cylinder: radius 0.5, height 2), built on first use.
 const MeshData& BuiltinMesh(PrimitiveMesh mesh);
+// Levels of detail of the built-ins: 0 is BuiltinMesh(mesh); 1 the coarse
+// version below; 2 (and beyond) the lowest, a few dozen triangles, for things
+// a handful of pixels across. Meshes without lower levels (cube, plane,
+// quad) come back at their one level. Same size at every level.
+inline constexpr int kMeshDetailLevels = 3;
+const MeshData& BuiltinMesh(PrimitiveMesh mesh, int detail);
 // A coarse version of a curved built-in (sphere, capsule, cylinder, cone) with
 // the same size; other meshes come back unchanged. The backend draws it for
 // shadows and for instances only a few dozen pixels tall, where the

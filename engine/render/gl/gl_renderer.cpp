@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_blobs.h"
 #include "engine/render/gl/gl_canvas.h"
 #include "engine/render/gl/gl_math.h"
 #include "engine/render/gl/gl_mesh_programs.h"
@@ -45,12 +46,15 @@ struct Frustum {
     planes[3] = row(3) - row(1);
     planes[4] = row(3) + row(2);
     planes[5] = row(3) - row(2);
+    // Unit normals once here, not a square root per plane per item.
+    for (glm::vec4& p : planes) {
+      const float len = glm::length(glm::vec3(p));
+      if (len > 0) p /= len;
+    }
   }
   bool Overlaps(const glm::vec3& center, float radius) const {
-    for (const glm::vec4& p : planes) {
-      const float len = glm::length(glm::vec3(p));
-      if (glm::dot(glm::vec3(p), center) + p.w < -radius * len) return false;
-    }
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
     return true;
   }
 };
@@ -70,6 +74,31 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 bool IsTransparent(const Material& m) { return m.color.a < 0.999f; }
+
+// Materials that draw alike but for their colour share one instanced call;
+// the colour travels with each instance. Orders materials so that those
+// drawing alike sit together.
+bool LookLess(const Material& a, const Material& b) {
+  if (a.lookId() != b.lookId()) return a.lookId() < b.lookId();
+  if (a.textureScale.x != b.textureScale.x) return a.textureScale.x < b.textureScale.x;
+  if (a.textureScale.y != b.textureScale.y) return a.textureScale.y < b.textureScale.y;
+  if (a.textureOffset.x != b.textureOffset.x) return a.textureOffset.x < b.textureOffset.x;
+  return a.textureOffset.y < b.textureOffset.y;
+}
+
+bool SameLook(const Material& a, const Material& b) {
+  return &a == &b || (!LookLess(a, b) && !LookLess(b, a) && a.shader == b.shader);
+}
+
+// Model matrix and colour, as the mesh programs read an instance.
+void WriteInstance(const DrawItem& item, float* out) {
+  std::copy_n(item.model.m, 16, out);
+  const Color& c = item.material->color;
+  out[16] = c.r;
+  out[17] = c.g;
+  out[18] = c.b;
+  out[19] = c.a;
+}
 
 gl::MeshShading ShadingOf(ShaderKind kind) {
   switch (kind) {
@@ -127,13 +156,14 @@ bool GlRenderer::Init(const RenderSettings& settings) {
   textures_ = std::make_unique<gl::GlTextureCache>();
   shadowMap_ = std::make_unique<gl::ShadowMap>();
   particles_ = std::make_unique<gl::ParticlePainter>();
+  blobs_ = std::make_unique<gl::BlobPainter>();
   canvas_ = std::make_unique<gl::CanvasPainter>();
   lines_ = std::make_unique<gl::LinePainter>();
   meshPrograms_ = std::make_unique<gl::MeshPrograms>();
   depthProgram_ = std::make_unique<gl::ShaderProgram>();
   for (std::string e : {meshPrograms_->Init(),
                         depthProgram_->Build("depth", gl::kDepthVertex, gl::kDepthFragment),
-                        particles_->Init(), canvas_->Init(), lines_->Init()}) {
+                        particles_->Init(), blobs_->Init(), canvas_->Init(), lines_->Init()}) {
     if (!e.empty()) {
       error_ = "OpenGL shader build failed: " + e;
       return false;
@@ -173,7 +203,7 @@ const Font* GlRenderer::font() const { return ready_ ? canvas_->font() : nullptr
 
 size_t GlRenderer::UploadInstances(size_t count) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t bytes = count * 16 * sizeof(float);
+  const size_t bytes = count * gl::kInstanceBytes;
   instanceCapacity_ = std::max(instanceCapacity_, bytes);
   // Orphan, then fill: the previous pass may still be reading the old store.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
@@ -224,6 +254,8 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ScenePass(list, height, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
+  stats_.blobDrawCalls = blobs_->Draw(list.blobs, viewProj);
+  stats_.blobs = stats_.blobDrawCalls ? static_cast<int>(list.blobs.size()) : 0;
   // Hands the meshes to the rasteriser now: a tiling or software rasteriser
   // then shades them while particles and the canvas are still being
   // submitted, instead of starting on the whole frame at the end.
@@ -237,8 +269,8 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   stats_.sceneMs = std::chrono::duration<double, std::milli>(canvasStart - sceneStart).count();
   stats_.canvasDrawCalls = canvas_->Draw(list.canvas, width, height, *textures_, frame_);
   stats_.canvasMs = MillisecondsSince(canvasStart);
-  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.particleDrawCalls +
-                     stats_.lineDrawCalls + stats_.canvasDrawCalls;
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.blobDrawCalls +
+                     stats_.particleDrawCalls + stats_.lineDrawCalls + stats_.canvasDrawCalls;
 
   glBindVertexArray(0);
   glUseProgram(0);
@@ -263,9 +295,9 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   if (visible_.empty()) return;
   std::sort(visible_.begin(), visible_.end(),
             [](const Visible& a, const Visible& b) { return a.mesh < b.mesh; });
-  instanceData_.resize(visible_.size() * 16);
+  instanceData_.resize(visible_.size() * gl::kInstanceFloats);
   for (size_t i = 0; i < visible_.size(); ++i)
-    std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
+    WriteInstance(*visible_[i].item, &instanceData_[i * gl::kInstanceFloats]);
   UploadInstances(visible_.size());
 
   depthProgram_->Use();
@@ -284,11 +316,12 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     size_t end = start;
     while (end < visible_.size() && visible_[end].mesh == mesh) ++end;
     const gl::GlMesh& gm = meshes_->Get(*mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
+    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * gl::kInstanceBytes);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(end - start));
     ++stats_.shadowDrawCalls;
     stats_.shadowInstances += static_cast<int>(end - start);
+    stats_.shadowTriangles += static_cast<int64_t>(gm.indexCount / 3) * static_cast<int64_t>(end - start);
     start = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -320,15 +353,20 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     visible_.push_back({&item, small ? &CoarseMesh(*item.mesh) : item.mesh, order, r, depth});
   }
   if (visible_.empty()) return;
-  // Sorting by (order, material, mesh) makes each pair one contiguous run.
+  // Sorting by (order, look, mesh) makes each pair one contiguous run.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
     if (a.order != b.order) return a.order < b.order;
-    if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    const Material& ma = *a.item->material;
+    const Material& mb = *b.item->material;
+    if (&ma != &mb) {
+      if (LookLess(ma, mb)) return true;
+      if (LookLess(mb, ma)) return false;
+    }
     return a.mesh < b.mesh;
   });
-  instanceData_.resize(visible_.size() * 16);
+  instanceData_.resize(visible_.size() * gl::kInstanceFloats);
   for (size_t i = 0; i < visible_.size(); ++i)
-    std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
+    WriteInstance(*visible_[i].item, &instanceData_[i * gl::kInstanceFloats]);
   UploadInstances(visible_.size());
 
   gl::MeshFrameUniforms frameUniforms;
@@ -350,7 +388,8 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     const DrawItem& first = *visible_[start].item;
     Run run{start, start, IsTransparent(*first.material), 0, -1e30f};
     while (run.end < visible_.size() && visible_[run.end].mesh == visible_[run.start].mesh &&
-           visible_[run.end].item->material == first.material) {
+           visible_[run.end].order == visible_[run.start].order &&
+           SameLook(*visible_[run.end].item->material, *first.material)) {
       run.radius = std::max(run.radius, visible_[run.end].radius);
       run.depth = std::max(run.depth, visible_[run.end].depth);
       ++run.end;
@@ -388,7 +427,6 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
       const Texture* main = m.GetTexture(kMainTex).get();
       const gl::MeshPrograms::Program& p =
           meshPrograms_->Use(ShadingOf(m.shader), main != nullptr, shadows, frame_, frameUniforms);
-      glUniform4f(p.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
       glUniform4f(p.uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
       const auto bind = [&](int unit, const Texture* tex) {
@@ -407,7 +445,7 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
       }
     }
     const gl::GlMesh& gm = meshes_->Get(*visible_[run.start].mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * 64);
+    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * gl::kInstanceBytes);
     const auto count = static_cast<GLsizei>(run.end - run.start);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.sceneDrawCalls;

@@ -6,7 +6,8 @@
 //
 // Per frame: a shadow pass from the directional light, the camera pass with
 // every (mesh, material) pair drawn as one instanced call, particles as
-// camera-facing quads, debug lines over the scene, then the canvas on top. Curved built-in meshes are
+// camera-facing quads, debug lines over the scene, then the canvas on top.
+// Blob shadows go down after the opaque meshes, before the particles. Curved built-in meshes are
 // drawn coarse in the shadow pass and where they are small on screen, so a
 // pair may take two calls (one per detail level), still independent of how
 // many entities share it. Everything it needs from the CPU side is read
@@ -34,7 +35,10 @@ struct RenderStats {
   int instances = 0;          // mesh instances the camera pass drew
   int shadowInstances = 0;
   int particles = 0;
+  int blobDrawCalls = 0;
+  int blobs = 0;              // blob shadows drawn
   int64_t triangles = 0;      // camera pass meshes
+  int64_t shadowTriangles = 0;
   int culled = 0;             // items outside the camera's view
   // Milliseconds the calling thread spent submitting each part of the frame
   // (shadow, camera pass and particles; then the canvas). The rasteriser's
@@ -48,6 +52,7 @@ class GlMeshCache;
 class GlTextureCache;
 class ShadowMap;
 class ParticlePainter;
+class BlobPainter;
 class CanvasPainter;
 class LinePainter;
 class ShaderProgram;
@@ -96,6 +101,7 @@ class GlRenderer {
   std::unique_ptr<gl::GlTextureCache> textures_;
   std::unique_ptr<gl::ShadowMap> shadowMap_;
   std::unique_ptr<gl::ParticlePainter> particles_;
+  std::unique_ptr<gl::BlobPainter> blobs_;
   std::unique_ptr<gl::CanvasPainter> canvas_;
   std::unique_ptr<gl::LinePainter> lines_;
   std::unique_ptr<gl::MeshPrograms> meshPrograms_;
