@@ -282,16 +282,24 @@ namespace {
 // The lower levels of the curved built-ins, in PrimitiveMesh order; empty
 // meshes stand for the kinds that have only one level.
 struct DetailLevels {
-  std::array<MeshData, 7> coarse, lowest;
+  std::array<std::array<MeshData, 7>, kMeshDetailLevels - 1> lower;  // levels 1, 2, 3
   DetailLevels() {
-    coarse[static_cast<size_t>(PrimitiveMesh::Sphere)] = MakeSphere(0.5f, 8, 6);
-    coarse[static_cast<size_t>(PrimitiveMesh::Capsule)] = MakeCapsule(0.5f, 2, 8, 2);
-    coarse[static_cast<size_t>(PrimitiveMesh::Cylinder)] = MakeCylinder(0.5f, 2, 8);
-    coarse[static_cast<size_t>(PrimitiveMesh::Cone)] = MakeCone(0.5f, 1, 8);
-    lowest[static_cast<size_t>(PrimitiveMesh::Sphere)] = MakeSphere(0.5f, 8, 4);
-    lowest[static_cast<size_t>(PrimitiveMesh::Capsule)] = MakeCapsule(0.5f, 2, 4, 1);
-    lowest[static_cast<size_t>(PrimitiveMesh::Cylinder)] = MakeCylinder(0.5f, 2, 4);
-    lowest[static_cast<size_t>(PrimitiveMesh::Cone)] = MakeCone(0.5f, 1, 4);
+    const auto set = [this](int level, PrimitiveMesh kind, MeshData mesh) {
+      lower[static_cast<size_t>(level - 1)][static_cast<size_t>(kind)] = std::move(mesh);
+    };
+    set(1, PrimitiveMesh::Sphere, MakeSphere(0.5f, 8, 6));
+    set(1, PrimitiveMesh::Capsule, MakeCapsule(0.5f, 2, 8, 2));
+    set(1, PrimitiveMesh::Cylinder, MakeCylinder(0.5f, 2, 8));
+    set(1, PrimitiveMesh::Cone, MakeCone(0.5f, 1, 8));
+    // Fewer rings, caps of one ring: the outline stays round. (Cylinders and
+    // cones have no rings to lose; their level 1 stands in.)
+    set(2, PrimitiveMesh::Sphere, MakeSphere(0.5f, 8, 4));
+    set(2, PrimitiveMesh::Capsule, MakeCapsule(0.5f, 2, 8, 1));
+    // Four sides: a few pixels across, only the size and colour show.
+    set(3, PrimitiveMesh::Sphere, MakeSphere(0.5f, 4, 4));
+    set(3, PrimitiveMesh::Capsule, MakeCapsule(0.5f, 2, 4, 1));
+    set(3, PrimitiveMesh::Cylinder, MakeCylinder(0.5f, 2, 4));
+    set(3, PrimitiveMesh::Cone, MakeCone(0.5f, 1, 4));
   }
 };
 
@@ -305,9 +313,20 @@ const DetailLevels& Levels() {
 const MeshData& BuiltinMesh(PrimitiveMesh mesh, int detail) {
   const size_t i = static_cast<size_t>(mesh);
   const DetailLevels& levels = Levels();
-  if (detail >= 2 && !levels.lowest[i].indices.empty()) return levels.lowest[i];
-  if (detail >= 1 && !levels.coarse[i].indices.empty()) return levels.coarse[i];
+  for (int level = std::min(detail, kMeshDetailLevels - 1); level >= 1; --level) {
+    const MeshData& m = levels.lower[static_cast<size_t>(level - 1)][i];
+    if (!m.indices.empty()) return m;
+  }
   return BuiltinMesh(mesh);
+}
+
+const MeshData& CoarserMesh(const MeshData& mesh) {
+  for (PrimitiveMesh kind : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                             PrimitiveMesh::Cone}) {
+    for (int level = 0; level + 1 < kMeshDetailLevels; ++level)
+      if (&mesh == &BuiltinMesh(kind, level)) return BuiltinMesh(kind, level + 1);
+  }
+  return mesh;
 }
 
 const MeshData& CoarseMesh(const MeshData& mesh) {

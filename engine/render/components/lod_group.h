@@ -31,7 +31,8 @@ struct LodLevel {
   // thresholds falling; below every threshold the last level stays, so
   // nothing vanishes.
   float screenHeight = 0;
-  // Mesh detail of the group's built-in meshes: 0 full, 1 coarse, 2 lowest.
+  // Mesh detail of the group's built-in meshes: 0 full, 1 coarse, 2 low,
+  // 3 lowest (see BuiltinMesh).
   int detail = 0;
   LodShadow shadow = LodShadow::Cast;
 

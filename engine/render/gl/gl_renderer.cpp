@@ -289,7 +289,7 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     glm::vec3 c;
     float r;
     WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
-    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &CoarseMesh(*item.mesh), 0, r, 0});
+    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &CoarserMesh(*item.mesh), 0, r, 0});
   }
   shadowMap_->BeginPass();
   if (visible_.empty()) return;

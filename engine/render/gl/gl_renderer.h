@@ -5,13 +5,15 @@
 // window's or an offscreen one); it never creates or switches contexts.
 //
 // Per frame: a shadow pass from the directional light, the camera pass with
-// every (mesh, material) pair drawn as one instanced call, particles as
-// camera-facing quads, debug lines over the scene, then the canvas on top.
-// Blob shadows go down after the opaque meshes, before the particles. Curved built-in meshes are
-// drawn coarse in the shadow pass and where they are small on screen, so a
-// pair may take two calls (one per detail level), still independent of how
-// many entities share it. Everything it needs from the CPU side is read
-// during Render; nothing in the list is kept.
+// every (mesh, look) pair drawn as one instanced call, blob shadows on the
+// ground, particles as camera-facing quads, debug lines over the scene, then
+// the canvas on top. A look is a material and its copies that differ only in
+// colour: the colour goes with each instance. Curved built-in meshes cast
+// shadows one detail level coarser than they are drawn, and are drawn coarse
+// where they are small on screen, so a pair may take two calls (one per
+// detail level), still independent of how many entities share it.
+// Everything it needs from the CPU side is read during Render; nothing in
+// the list is kept.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -118,7 +118,7 @@ TEST(MeshTest, EveryDetailLevelIsSmallerKeepsTheSizeAndHasNoCollapsedTriangles) 
     for (int level = 0; level < kMeshDetailLevels; ++level) {
       const MeshData& m = BuiltinMesh(kind, level);
       const std::string what = std::string(PrimitiveMeshName(kind)) + " level " + std::to_string(level);
-      if (level > 0 && &m != &full) {
+      if (level > 0 && &m != &BuiltinMesh(kind, level - 1)) {
         EXPECT_LT(m.triangleCount(), BuiltinMesh(kind, level - 1).triangleCount()) << what;
       }
       EXPECT_NEAR(m.bounds.extents.x, full.bounds.extents.x, 1e-4f) << what;
@@ -131,8 +131,11 @@ TEST(MeshTest, EveryDetailLevelIsSmallerKeepsTheSizeAndHasNoCollapsedTriangles) 
       }
     }
   }
+  EXPECT_EQ(&CoarserMesh(BuiltinMesh(PrimitiveMesh::Sphere)), &BuiltinMesh(PrimitiveMesh::Sphere, 1));
+  EXPECT_EQ(&CoarserMesh(BuiltinMesh(PrimitiveMesh::Sphere, 1)), &BuiltinMesh(PrimitiveMesh::Sphere, 2));
+  EXPECT_EQ(&CoarserMesh(BuiltinMesh(PrimitiveMesh::Sphere, 3)), &BuiltinMesh(PrimitiveMesh::Sphere, 3));
   // Beyond the lowest level stays the lowest; a mesh without levels is itself.
-  EXPECT_EQ(&BuiltinMesh(PrimitiveMesh::Capsule, 9), &BuiltinMesh(PrimitiveMesh::Capsule, 2));
+  EXPECT_EQ(&BuiltinMesh(PrimitiveMesh::Capsule, 9), &BuiltinMesh(PrimitiveMesh::Capsule, kMeshDetailLevels - 1));
   EXPECT_EQ(&BuiltinMesh(PrimitiveMesh::Cube, 2), &BuiltinMesh(PrimitiveMesh::Cube));
 }
 

@@ -19,7 +19,7 @@ namespace {
 using testing_support::EnemyWorld;
 
 // Triangles of one whole zombie: near (full detail), middle, far.
-constexpr int64_t kBudget[] = {1100, 400, 150};
+constexpr int64_t kBudget[] = {1100, 250, 120};
 
 TEST(ZombieDetail, EveryKindKeepsItsTriangleBudgetAndFarLevelsUseBlobs) {
   EnemyWorld w;
