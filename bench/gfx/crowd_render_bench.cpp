@@ -12,8 +12,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -50,30 +52,45 @@ void BM_CrowdFrame540x960(benchmark::State& state) {
     }
     eng::RenderList list;
     float t = 0;
-    double cpuMs = 0;
+    double poseMs = 0, listMs = 0;
+    const auto since = [](std::chrono::steady_clock::time_point from) {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    };
     const auto frame = [&] {
       const auto start = std::chrono::steady_clock::now();
       crowd.Animate(t += kFrame);
+      poseMs += since(start);
+      const auto listStart = std::chrono::steady_clock::now();
       crowd.Fill(t, kParticles, list);
-      cpuMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      listMs += since(listStart);
       renderer.Render(list, ZombieCrowd::kWidth, ZombieCrowd::kHeight);
       glFinish();  // count the rasteriser's work, not just its queue
     };
     // The rasteriser compiles a shader variant the first time each state
     // combination draws; that is a start-up cost, not a frame's.
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
-    cpuMs = 0;
+    poseMs = listMs = 0;
     double wallSeconds = 0, submitMs = 0;
+    std::vector<double> frameSeconds;
+    frameSeconds.reserve(4096);
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
       frame();
-      wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      wallSeconds += seconds;
+      if (frameSeconds.size() < frameSeconds.capacity()) frameSeconds.push_back(seconds);
       submitMs += renderer.stats().sceneMs + renderer.stats().canvasMs;
     }
+    // On a shared machine other work steals the rasteriser's threads now and
+    // then; the median frame says what the frame itself costs.
+    std::nth_element(frameSeconds.begin(), frameSeconds.begin() + static_cast<long>(frameSeconds.size() / 2),
+                     frameSeconds.end());
     const eng::RenderStats& s = renderer.stats();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames / wallSeconds);
-    state.counters["pose_list_ms"] = cpuMs / frames;
+    if (!frameSeconds.empty()) state.counters["fps_median"] = 1 / frameSeconds[frameSeconds.size() / 2];
+    state.counters["pose_ms"] = poseMs / frames;
+    state.counters["list_ms"] = listMs / frames;
     state.counters["submit_ms"] = submitMs / frames;
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["instances"] = s.instances;

@@ -55,10 +55,11 @@ void ChooseLevels(const World& world, const RenderCamera& camera, std::vector<Bl
     group->Choose(camera.position, tanHalfFov);
     const LodLevel* level = group->current();
     if (!level || level->shadow != LodShadow::Blob || group->blobRadius <= 0) continue;
-    const Transform& t = group->transform();
-    const Vec3 scale = t.lossyScale();
-    const float radius = group->blobRadius * std::max(std::abs(scale.x), std::abs(scale.z));
-    blobs.push_back({t.position(), radius, std::clamp(group->blobDarkness, 0.f, 1.f)});
+    // The x and z columns of the world matrix are the scaled side axes.
+    const Mat4 m = group->transform().localToWorldMatrix();
+    const float scale = std::max(Vec3{m.m[0], m.m[1], m.m[2]}.magnitude(), Vec3{m.m[8], m.m[9], m.m[10]}.magnitude());
+    blobs.push_back({{m.m[12], m.m[13], m.m[14]}, group->blobRadius * scale,
+                     std::clamp(group->blobDarkness, 0.f, 1.f)});
   }
 }
 

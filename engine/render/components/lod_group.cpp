@@ -6,6 +6,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/math/matrix.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/render_registry.h"
 #include "engine/render/mesh.h"
@@ -53,9 +54,12 @@ int LodGroup::ChooseLevel(std::span<const LodLevel> levels, float screenHeight, 
 }
 
 float LodGroup::ScreenHeight(Vec3 eye, float tanHalfFov) const {
-  const Transform& t = transform();
-  const float height = size * std::abs(t.lossyScale().y);
-  const Vec3 centre = t.position() + t.up() * (height / 2);
+  // Read off the cached world matrix, which the parts need this frame anyway:
+  // its y column is the scaled up axis, the last one the origin.
+  const Mat4 m = transform().localToWorldMatrix();
+  const Vec3 up{m.m[4], m.m[5], m.m[6]};
+  const float height = size * up.magnitude();
+  const Vec3 centre = Vec3{m.m[12], m.m[13], m.m[14]} + up * (size / 2);
   const float distance = std::max((centre - eye).magnitude(), 1e-3f);
   return height / (2 * distance * std::max(tanHalfFov, 1e-3f));
 }

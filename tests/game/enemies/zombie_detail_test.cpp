@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/template_ref.h"
@@ -26,11 +28,15 @@ TEST(ZombieDetail, EveryKindKeepsItsTriangleBudgetAndFarLevelsUseBlobs) {
   int kinds = 0;
   for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(ZS_ASSETS_DIR) / "Resources/Enemies")) {
     if (file.path().extension() != ".json") continue;
+    // Effects and spawners live here too; only enemies and their variants are spawned.
+    std::ifstream in(file.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("\"base\"") == std::string::npos && text.find("\"EnemyController\"") == std::string::npos) continue;
     const std::string name = "Enemies/" + file.path().stem().string();
     eng::Entity* spawned = w.world().Service<eng::ObjectPool>().Spawn(eng::TemplateRef(name), {}, eng::Quat::identity());
     ASSERT_NE(spawned, nullptr) << name;
     const eng::Entity& e = *spawned;
-    if (!e.GetComponent<game::EnemyController>()) continue;  // an effect, a spawner
+    if (!e.GetComponent<game::EnemyController>()) continue;
     ++kinds;
     const eng::LodGroup* group = e.GetComponentInChildren<eng::LodGroup>();
     ASSERT_NE(group, nullptr) << name;
