@@ -14,6 +14,7 @@
 #include "engine/render/gl/gl_blobs.h"
 #include "engine/render/gl/gl_canvas.h"
 #include "engine/render/gl/gl_math.h"
+#include "engine/render/gl/gl_merged.h"
 #include "engine/render/gl/gl_mesh_programs.h"
 #include "engine/render/gl/gl_lines.h"
 #include "engine/render/gl/gl_particles.h"
@@ -119,11 +120,14 @@ struct GlRenderer::Visible {
 };
 
 // Consecutive visible items sharing mesh and material: one draw call.
+constexpr size_t kNotMerged = static_cast<size_t>(-1);
+
 struct GlRenderer::Run {
   size_t start, end;
   bool transparent;
   float radius;  // largest member's
   float depth;   // farthest member's
+  size_t mergedFirst = kNotMerged;  // first index in the merged stream, if drawn there
 };
 
 GlRenderer::GlRenderer() = default;
@@ -157,6 +161,10 @@ bool GlRenderer::Init(const RenderSettings& settings) {
   shadowMap_ = std::make_unique<gl::ShadowMap>();
   particles_ = std::make_unique<gl::ParticlePainter>();
   blobs_ = std::make_unique<gl::BlobPainter>();
+  merged_ = std::make_unique<gl::MergedStream>();
+  shadowMerged_ = std::make_unique<gl::MergedStream>();
+  merged_->Init();
+  shadowMerged_->Init();
   canvas_ = std::make_unique<gl::CanvasPainter>();
   lines_ = std::make_unique<gl::LinePainter>();
   meshPrograms_ = std::make_unique<gl::MeshPrograms>();
@@ -311,18 +319,37 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
+  // Runs of one mesh; tiny meshes with many copies go through the merged stream.
+  runs_.clear();
+  shadowMerged_->Begin();
   for (size_t start = 0; start < visible_.size();) {
     const MeshData* mesh = visible_[start].mesh;
     size_t end = start;
     while (end < visible_.size() && visible_[end].mesh == mesh) ++end;
-    const gl::GlMesh& gm = meshes_->Get(*mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * gl::kInstanceBytes);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(end - start));
-    ++stats_.shadowDrawCalls;
-    stats_.shadowInstances += static_cast<int>(end - start);
-    stats_.shadowTriangles += static_cast<int64_t>(gm.indexCount / 3) * static_cast<int64_t>(end - start);
+    Run run{start, end, false, 0, 0};
+    if (mesh->positions.size() <= gl::kMergeMaxVertices && end - start >= gl::kMergeMinCopies) {
+      mergeItems_.clear();
+      for (size_t i = start; i < end; ++i) mergeItems_.push_back(visible_[i].item);
+      run.mergedFirst = shadowMerged_->Append(*mesh, mergeItems_.data(), mergeItems_.size());
+    }
+    runs_.push_back(run);
     start = end;
+  }
+  shadowMerged_->Upload();
+  for (const Run& run : runs_) {
+    const MeshData& mesh = *visible_[run.start].mesh;
+    const size_t count = run.end - run.start;
+    if (run.mergedFirst != kNotMerged) {
+      shadowMerged_->Draw(run.mergedFirst, mesh.indices.size() * count);
+    } else {
+      const gl::GlMesh& gm = meshes_->Get(mesh, frame_);
+      gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * gl::kInstanceBytes);
+      glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(count));
+    }
+    ++stats_.shadowDrawCalls;
+    stats_.shadowInstances += static_cast<int>(count);
+    stats_.shadowTriangles += static_cast<int64_t>(mesh.triangleCount() * count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
@@ -397,6 +424,15 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     runs_.push_back(run);
     start = run.end;
   }
+  merged_->Begin();
+  for (Run& run : runs_) {
+    const MeshData& mesh = *visible_[run.start].mesh;
+    if (mesh.positions.size() > gl::kMergeMaxVertices || run.end - run.start < gl::kMergeMinCopies) continue;
+    mergeItems_.clear();
+    for (size_t i = run.start; i < run.end; ++i) mergeItems_.push_back(visible_[i].item);
+    run.mergedFirst = merged_->Append(mesh, mergeItems_.data(), mergeItems_.size());
+  }
+  merged_->Upload();
   // Opaque: small things first, so the ground drawn last loses its hidden
   // pixels to the depth test before they are shaded (software rasterisers are
   // bound by shading). Transparent: far to near, after all opaque runs.
@@ -444,13 +480,18 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
         bind(gl::kUnitMain, main);
       }
     }
-    const gl::GlMesh& gm = meshes_->Get(*visible_[run.start].mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * gl::kInstanceBytes);
+    const MeshData& mesh = *visible_[run.start].mesh;
     const auto count = static_cast<GLsizei>(run.end - run.start);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (run.mergedFirst != kNotMerged) {
+      merged_->Draw(run.mergedFirst, mesh.indices.size() * static_cast<size_t>(count));
+    } else {
+      const gl::GlMesh& gm = meshes_->Get(mesh, frame_);
+      gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * gl::kInstanceBytes);
+      glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    }
     ++stats_.sceneDrawCalls;
     stats_.instances += count;
-    stats_.triangles += static_cast<int64_t>(gm.indexCount / 3) * count;
+    stats_.triangles += static_cast<int64_t>(mesh.triangleCount()) * count;
   }
   if (blending) {
     glDisable(GL_BLEND);

@@ -24,6 +24,7 @@
 namespace eng {
 
 struct RenderList;
+struct DrawItem;
 class Font;
 
 // What the last Render call did, for benchmarks and tests.
@@ -55,6 +56,7 @@ class GlTextureCache;
 class ShadowMap;
 class ParticlePainter;
 class BlobPainter;
+class MergedStream;
 class CanvasPainter;
 class LinePainter;
 class ShaderProgram;
@@ -104,6 +106,7 @@ class GlRenderer {
   std::unique_ptr<gl::ShadowMap> shadowMap_;
   std::unique_ptr<gl::ParticlePainter> particles_;
   std::unique_ptr<gl::BlobPainter> blobs_;
+  std::unique_ptr<gl::MergedStream> merged_, shadowMerged_;
   std::unique_ptr<gl::CanvasPainter> canvas_;
   std::unique_ptr<gl::LinePainter> lines_;
   std::unique_ptr<gl::MeshPrograms> meshPrograms_;
@@ -115,7 +118,8 @@ class GlRenderer {
   // Reused every frame so a steady scene allocates nothing.
   std::vector<Visible> visible_;
   std::vector<Run> runs_;
-  std::vector<float> instanceData_;  // 16 floats per instance
+  std::vector<float> instanceData_;  // gl::kInstanceFloats per instance
+  std::vector<const DrawItem*> mergeItems_;
 };
 
 }  // namespace eng
