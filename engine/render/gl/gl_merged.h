@@ -21,7 +21,7 @@ struct DrawItem;
 namespace eng::gl {
 
 // Meshes up to this many vertices are merged when a run has enough copies.
-inline constexpr size_t kMergeMaxVertices = 32;
+inline constexpr size_t kMergeMaxVertices = 64;
 inline constexpr size_t kMergeMinCopies = 4;
 
 class MergedStream {
