@@ -18,6 +18,7 @@ class HeadlessFrontEnd : public FrontEnd {
     const auto& o = ctx.options;
     while (!*ctx.stop && !world.quitRequested()) {
       if (o.frames && world.time().frameCount >= *o.frames) break;
+      BeforeFrame(ctx);
       world.Tick(kHeadlessFrameTime);
       AfterFrame(ctx);
     }

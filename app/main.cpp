@@ -13,6 +13,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/screen.h"
 #include "engine/render/debug_draw.h"
+#include "game/autoplay/auto_player.h"
 #include "game/core/game_setup.h"
 
 namespace {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   // Drawn in the window and in --screenshot pictures alike.
   if (o.debugDraw) eng::DebugDraw::Of(world).SetEnabled(true);
   app::RunContext ctx{world, o, &gStop};
+  game::AutoPlayer autoplay;
+  if (o.autoplay) ctx.autoplay = &autoplay;
 
   app::EventTrace trace;
   if (!o.traceEvents.empty()) {

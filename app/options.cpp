@@ -47,6 +47,7 @@ const char* UsageText() {
          "  --trace-events FILE     write every bus event as a JSON line\n"
          "  --record-input FILE     write the finger of every frame as JSON lines\n"
          "  --replay-input FILE     play a recorded finger back\n"
+         "  --autoplay              a built-in player plays (through the same finger)\n"
          "  --dump-world FRAME:FILE write the active entities at that frame (>= 1) as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
          "  --debug-draw            draw colliders (triggers in yellow) and debug lines\n"
@@ -73,6 +74,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (flag == "--fullscreen") {
       o.fullscreen = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
     } else if (flag == "--debug-draw") {
       o.debugDraw = true;
     } else if (flag == "--run-in-background") {
@@ -151,6 +154,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option \"" + std::string(flag) + "\"";
       return std::nullopt;
     }
+  }
+  // Both would own the finger: the replay would silently win over the player.
+  if (o.autoplay && !o.replayInput.empty()) {
+    error = "--autoplay and --replay-input " + o.replayInput +
+            " both drive the finger; give one of them";
+    return std::nullopt;
+  }
+  if (o.autoplay && !o.viewMap.empty()) {
+    error = "--autoplay plays the game; the map viewer (--view-map " + o.viewMap + ") has no game to play";
+    return std::nullopt;
   }
   // A file the run writes must not be the replay it reads: opening it would
   // truncate the replay. Compared as files, so another spelling of the path,

@@ -23,6 +23,7 @@ struct Options {
   std::optional<int> dumpFrame;
   std::string dumpFile;
   std::string screenshot;
+  bool autoplay = false;   // the built-in player steers the finger
   bool debugDraw = false;  // collider outlines and other debug lines over the scene
   std::string viewMap;
   float viewYaw = 0;  // degrees the viewer's camera is turned about y

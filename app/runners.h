@@ -11,6 +11,7 @@ namespace eng {
 class World;
 }
 namespace game {
+class AutoPlayer;
 struct GameSetup;
 }
 
@@ -20,6 +21,7 @@ struct RunContext {
   eng::World& world;
   const Options& options;
   volatile std::sig_atomic_t* stop;
+  game::AutoPlayer* autoplay = nullptr;  // --autoplay: it owns the finger
   bool dumped = false;      // the --dump-world frame came
   bool dumpFailed = false;  // and its file could not be written (said in an error line)
 };
@@ -39,6 +41,10 @@ std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& err
 
 // Renders the current frame offscreen into --screenshot. Exit status.
 int TakeScreenshot(RunContext& ctx);
+
+// Called before each frame by every front end: with --autoplay, the built-in
+// player's finger replaces whatever the backend read (the real mouse too).
+void BeforeFrame(RunContext& ctx);
 
 // Called after each frame by every front end: the --dump-world snapshot.
 void AfterFrame(RunContext& ctx);

@@ -21,6 +21,7 @@
 #include "engine/render/render_list.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/scene_bridge.h"
+#include "engine/services/ad_network.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,7 @@ class WindowFrontEnd final : public FrontEnd {
     eng::LoopOptions loop;
     loop.runInBackground = o.runInBackground;
     loop.frames = o.frames.value_or(0);
+    loop.beforeTick = [&ctx] { BeforeFrame(ctx); };
     loop.onSuspend = [&world](bool suspended) {
       world.Service<eng::AudioSystem>().backend().SetPaused(suspended);
     };
@@ -120,6 +122,8 @@ std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& err
   world.Service<eng::Screen>().SetSize(window->drawableWidth(), window->drawableHeight());
   world.Service<eng::AudioSystem>().SetBackend(std::make_unique<SdlDeviceBackend>());
   eng::InstallSdlHaptics(world);
+  // Someone watches the window, so house videos run their full length.
+  world.Service<eng::AdNetwork>().SetWatched(true);
   return std::make_unique<WindowFrontEnd>(std::move(window), std::move(renderer), world);
 }
 

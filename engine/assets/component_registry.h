@@ -25,6 +25,9 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   // Reads one component entry of a template (the JSON object; "type" skipped).
   std::function<bool(const Json&, ParseContext&, Setter<Component>&)> read;
+  // The class's whole-object rules (Fields::Rule) on a configured copy; empty
+  // when it declares none.
+  std::function<bool(const Component&, ParseContext&)> check;
   // A default instance, never attached, for "is this a C" checks.
   const Component& prototype() const;
 
@@ -80,6 +83,12 @@ bool RegisterComponent() {
     };
     return true;
   };
+  if (!FieldsOf<T>().rules().empty())
+    t.check = [](const Component& c, ParseContext& ctx) {
+      for (const auto rule : FieldsOf<T>().rules())
+        if (!rule(static_cast<const T&>(c), ctx)) return false;
+      return true;
+    };
   ComponentRegistry::Add(std::move(t));
   return true;
 }

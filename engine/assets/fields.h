@@ -219,6 +219,20 @@ class Fields {
     return *this;
   }
 
+  // A check of the whole object, run once every file that configures it has
+  // been read (a template, a variant of it, a copy that overrides it): for
+  // rules that tie fields to each other or to other files. The rule sees the
+  // configured values on a copy that belongs to no entity (references read
+  // as empty) and fails through `ctx`, a FieldScope naming the field:
+  // "<file>: <entity>: <Component>.<field>: <what>".
+  //   f.Field(...).Rule(CheckPicker)
+  using ObjectRule = bool (*)(const T&, ParseContext&);
+  Fields& Rule(ObjectRule rule) {
+    rules_.push_back(rule);
+    return *this;
+  }
+  const std::vector<ObjectRule>& rules() const { return rules_; }
+
   const std::vector<FieldInfo<T>>& list() const { return list_; }
   const FieldInfo<T>* Find(std::string_view name) const {
     for (const auto& f : list_)
@@ -228,6 +242,7 @@ class Fields {
 
  private:
   std::vector<FieldInfo<T>> list_;
+  std::vector<ObjectRule> rules_;
 };
 
 // Rules for Fields::Check.

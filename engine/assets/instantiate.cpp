@@ -5,6 +5,14 @@
 
 namespace eng {
 
+std::unique_ptr<Component> ConfiguredCopy(const TemplateComponent& c) {
+  std::unique_ptr<Component> copy = c.type->create();
+  const InstanceContext none;
+  for (const FieldLayer& layer : c.layers)
+    if (layer.apply) layer.apply(*copy, none);
+  return copy;
+}
+
 std::vector<Entity*> InstantiateTemplate(const Template& t, Transform* parent, bool cloneName,
                                          const Vec3* position, const Quat* rotation) {
   World* world = World::Current();

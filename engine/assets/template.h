@@ -71,6 +71,21 @@ struct LoadResult {
   }
 };
 
+// The configured values of one component of a template on a fresh instance
+// that belongs to no entity: references read as empty, nothing is woken.
+// What load-time checks look at.
+std::unique_ptr<Component> ConfiguredCopy(const TemplateComponent& c);
+// The same for the first component of type T in the template's node order;
+// null when it has none.
+template <class T>
+std::unique_ptr<T> FindConfigured(const Template& t) {
+  for (const TemplateNode& n : t.nodes)
+    for (const TemplateComponent& c : n.components)
+      if (c.type && c.type->type == typeid(T))
+        return std::unique_ptr<T>(static_cast<T*>(ConfiguredCopy(c).release()));
+  return nullptr;
+}
+
 // Makes a copy of the whole hierarchy in the current World: every entity and
 // component first, then the fields (references point inside this copy), and
 // only then creation and enable callbacks in hierarchy order. A template's

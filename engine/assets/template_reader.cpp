@@ -71,6 +71,7 @@ class Reader final : public NodeTree {
         return Failed();
       }
     }
+    if (!CheckRules()) return Failed();
     LoadResult<const Template> out;
     out.value = std::make_shared<const Template>(std::move(t_));
     return out;
@@ -110,6 +111,31 @@ class Reader final : public NodeTree {
     Override,  // change the fields of the one component of that type
     Add,       // a type the entity has not got yet
   };
+
+  // Whole-object rules of the components this file configures, each on its
+  // values after every layer; components only a nested template configured
+  // passed its own load already.
+  bool CheckRules() {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      const Pending& p = pending_[i];
+      const TemplateComponent& c = t_.nodes[static_cast<size_t>(p.node)].components[p.index];
+      if (!c.type->check) continue;
+      // Once per component, reported with the file that configured it last.
+      bool later = false;
+      for (size_t k = i + 1; k < pending_.size() && !later; ++k)
+        later = pending_[k].node == p.node && pending_[k].index == p.index;
+      if (later) continue;
+      const std::unique_ptr<Component> copy = ConfiguredCopy(c);
+      ParseContext ctx(resources_, p.label, this);
+      ctx.SetEntityPath(PathOf(p.node));
+      ctx.Push(c.type->name);
+      if (!c.type->check(*copy, ctx)) {
+        error_ = ctx.error();
+        return false;
+      }
+    }
+    return true;
+  }
 
   TemplateNode& Node(int index) { return t_.nodes[static_cast<size_t>(index)]; }
   const TemplateNode& Node(int index) const { return t_.nodes[static_cast<size_t>(index)]; }

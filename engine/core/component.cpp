@@ -12,7 +12,8 @@ bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeI
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  if (!entity_->activeInHierarchy() || !awoken_) return;
+  // A component on no entity (a copy that load-time checks read) only keeps the flag.
+  if (!entity_ || !entity_->activeInHierarchy() || !awoken_) return;
   World& w = world();
   if (value)
     w.EnableComponent(*this);

@@ -92,8 +92,10 @@ void World::Tick(float unscaledDeltaTime) {
   }
   if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 
-  // 4. Per-frame callbacks.
+  // 4. Per-frame callbacks, then the crowds of path-finding agents: the
+  // velocities and destinations set in Update are followed this same frame.
   RunPhase(updateList_, [](Component& c) { c.Update(); });
+  RunHooks(FrameStage::Navigate);
 
   // 5. Scheduled calls that are due, then sequences that are due.
   scheduler_.RunDueCalls(scaledClock_);

@@ -7,8 +7,9 @@
 //
 // The frame (World::Tick) runs in this fixed order:
 //   1. input   2. Start of newly enabled components   3. fixed physics steps
-//   4. Update  5. due scheduled calls, then due sequences   6. animation and
-//   particles  7. LateUpdate   8. audio and render   9. deferred destroys.
+//   4. Update, then path-finding agents move   5. due scheduled calls, then
+//   due sequences   6. animation and particles  7. LateUpdate   8. audio and
+//   render   9. deferred destroys.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,6 +36,7 @@ enum class FrameStage {
   Input,        // after the raw input was read (UI pointer routing)
   PhysicsStep,  // the simulation step, after the physics-step callbacks
   Contacts,     // trigger and collision notifications of that step
+  Navigate,     // path-finding agents move, right after Update
   Animate,      // animators and particle systems
   Audio,
   Render,

@@ -47,7 +47,16 @@ uint32_t PhasesOf(const Entity& e) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<bullet::BulletScene>()) {}
+PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<bullet::BulletScene>()) {
+  // Contact events come in bursts (a body dying inside a trigger, a pack
+  // walking through one); room in advance keeps the first burst of a stage
+  // from allocating mid-fight. The buffers only grow, so later ones reuse it.
+  constexpr size_t kEventRoom = 64;
+  enters_.reserve(kEventRoom);
+  exits_.reserve(kEventRoom);
+  removedExits_.reserve(kEventRoom);
+  delivering_.reserve(kEventRoom);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

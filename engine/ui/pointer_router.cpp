@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/screen_overlay.h"
 
 namespace eng {
 namespace {
@@ -37,6 +38,7 @@ Entity* PointerRouter::FindHandlers(Graphic& graphic, std::vector<PointerHandler
 
 void PointerRouter::Route(World& world) {
   Input& input = world.input();
+  if (RouteToOverlay(world)) return;
   // Settle the finger already pressing before looking at new ones, so a
   // release and a new press in the same frame both count.
   if (press_.active) {
@@ -72,6 +74,31 @@ void PointerRouter::Route(World& world) {
     const std::vector<PointerHandler*> pressed = handlers_;
     for (PointerHandler* h : pressed) h->OnPointerDown(e);
   }
+}
+
+bool PointerRouter::RouteToOverlay(World& world) {
+  const auto* overlays = world.FindService<ScreenOverlays>();
+  ScreenOverlay* overlay = overlays ? overlays->capturing() : nullptr;
+  if (!overlay) return false;
+  // A widget pressed before the overlay came up is let go without a click:
+  // the finger that lifts is no longer pressing it.
+  if (press_.active) {
+    const Press press = press_;
+    press_ = {};
+    if (Entity* target = press.target.get()) {
+      handlers_.clear();
+      HandlersOn(*target, handlers_);
+      const PointerEvent e{press.fingerId, press.position};
+      const std::vector<PointerHandler*> released = handlers_;
+      for (PointerHandler* h : released) h->OnPointerUp(e);
+    }
+  }
+  Input& input = world.input();
+  for (const Touch& t : input.allTouches()) {
+    input.ClaimTouch(t.fingerId);
+    if (t.phase == TouchPhase::Began) overlay->OnPointerDown(t.position);
+  }
+  return true;
 }
 
 void PointerRouter::Release(World& world, Vec2 position) {

@@ -8,6 +8,9 @@
 // is hit the finger stays the game's. When the finger lifts the widget gets
 // pointer up, and a click if the finger is still over it.
 //
+// While a screen overlay captures the pointer, every finger is claimed and
+// each new one goes to the overlay; no widget is pressed.
+//
 // Only the first finger presses widgets; other fingers landing on a blocking
 // graphic are still kept from the game, but press nothing.
 #include <cstdint>
@@ -44,6 +47,8 @@ class PointerRouter {
   };
 
   void Release(World& world, Vec2 position);
+  // True when an overlay captures the pointer and took this frame's fingers.
+  bool RouteToOverlay(World& world);
   // Enabled pointer handlers on the nearest entity at or above the graphic's
   // that has any; that entity is returned.
   Entity* FindHandlers(Graphic& graphic, std::vector<PointerHandler*>& out) const;

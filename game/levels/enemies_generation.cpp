@@ -1,9 +1,14 @@
 #include "game/levels/enemies_generation.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
+#include "engine/math/number_format.h"
+#include "engine/platform/json_record.h"
 #include "engine/services/object_pool.h"
+#include "game/core/event_manager.h"
+#include "game/core/event_names.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 
@@ -11,15 +16,40 @@ namespace game {
 
 namespace {
 
-constexpr int kGroundLayer = 11;
-constexpr uint32_t kEnemyMask = 1u << 9;
-constexpr float kProbeHeight = 20;  // rays start this far above the area
+// Seconds before the holders of earlier generations are removed.
+constexpr float kDestroyDelay = 0.1f;
+
+// A rectangle of 2.4 with a spacing of 1.2 holds two columns, though 2.4f /
+// 1.2f comes out a hair below 2.
+constexpr float kCountSlack = 1e-4f;
+
+// Room for the text of a drop's position, taken before the fight.
+constexpr size_t kPayloadRoom = 96;
+
+bool FiniteAbove0(float v) { return std::isfinite(v) && v > 0; }
+bool BothFiniteAbove0(eng::Vec2 v) { return FiniteAbove0(v.x) && FiniteAbove0(v.y); }
+
+std::string Text(float v) { return eng::FormatFloat(v); }
 
 }  // namespace
 
+std::string EnemiesGeneration::Problem() const {
+  if (prefab.empty()) return "has no enemy template (prefab)";
+  if (!FiniteAbove0(prefab_radious))
+    return "prefab_radious must be a finite number above 0, got " + Text(prefab_radious);
+  if (!BothFiniteAbove0(size))
+    return "size must be two finite numbers above 0, got [" + Text(size.x) + ", " + Text(size.y) + "]";
+  const double cells = std::floor(static_cast<double>(size.x) / prefab_radious) *
+                       std::floor(static_cast<double>(size.y) / prefab_radious);
+  if (cells > kMaxGridEnemies)
+    return "size / prefab_radious asks for " + std::to_string(static_cast<long long>(cells)) +
+           " enemies, more than " + std::to_string(static_cast<long long>(kMaxGridEnemies));
+  return {};
+}
+
 void EnemiesGeneration::ReturnPrevious() {
   // Only enemies still ours: one returned at the end of the stage may have
-  // been spawned again since by another area.
+  // been spawned again since by another spawner.
   eng::ObjectPool& pool = world().Service<eng::ObjectPool>();
   for (const eng::Ref<eng::Entity>& ref : enemies) {
     eng::Entity* e = ref.get();
@@ -30,57 +60,85 @@ void EnemiesGeneration::ReturnPrevious() {
   enemies.clear();
 }
 
-eng::Vec3 EnemiesGeneration::PickPosition(const std::vector<eng::Vec3>& taken) {
-  eng::Random& random = world().random();
-  const eng::Vec3 centre = transform().position();
-  eng::Vec3 best = centre;
-  for (int attempt = 0; attempt < kTriesPerEnemy; ++attempt) {
-    eng::Vec3 p{centre.x + random.Range(-size.x / 2, size.x / 2), centre.y,
-                centre.z + random.Range(-size.y / 2, size.y / 2)};
-    // Stand on the ground; a spot on top of a block is drawn again.
-    eng::RaycastHit hit;
-    if (eng::Physics::Raycast(p + eng::Vec3{0, kProbeHeight, 0}, {0, -1, 0}, hit, 2 * kProbeHeight,
-                              ~kEnemyMask)) {
-      if (hit.collider->entity().layer() != kGroundLayer) continue;
-      p.y = hit.point.y;
-    }
-    best = p;
-    bool crowded = false;
-    for (const eng::Vec3& other : taken)
-      if ((other - p).sqrMagnitude() < kSpacing * kSpacing) crowded = true;
-    if (!crowded) break;
-  }
-  return best;
-}
-
 void EnemiesGeneration::GenerateEnemies() {
   ReturnPrevious();
   total = 0;
-  if (prefab.empty() || count <= 0) return;
+  drops = 0;
+  if (const std::string problem = Problem(); !problem.empty()) {
+    eng::Log::Error("map " + transform().root()->entity().name() + ": spawner " + transform().Path() + ": " +
+                    problem + "; it spawns no enemies");
+    return;
+  }
+  const float r = prefab_radious;
+  const int nx = static_cast<int>(std::floor(size.x / r + kCountSlack));
+  const int nz = static_cast<int>(std::floor(size.y / r + kCountSlack));
+  const eng::Vec3 origin = transform().position();
+  const eng::Vec3 start = origin + eng::Vec3{size.x / 2, 0, size.y / 2} - eng::Vec3{r / 2, 0, r / 2};
+
+  if (transform().childCount() > 0) {
+    latest = &transform().GetChild(0)->entity();
+    Schedule(&EnemiesGeneration::ToDestroy, kDestroyDelay);
+  } else {
+    latest = nullptr;
+  }
+  eng::Entity& holder = world().CreateEntity("Enemies", &transform());
+  holder.transform().SetPosition(origin);
+
   eng::ObjectPool& pool = world().Service<eng::ObjectPool>();
   // Facing back along the map, towards where the player comes from.
   const eng::Quat facing = eng::Quat::AngleAxis(180, eng::Vec3::up());
-  std::vector<eng::Vec3> taken;
-  for (int32_t i = 0; i < count; ++i) {
-    const eng::Vec3 p = PickPosition(taken);
-    eng::Entity* e = pool.Spawn(prefab, p, facing);
-    if (!e) return;  // the broken template was logged once
-    taken.push_back(p);
-    ++total;
-    if (auto* d = e->GetComponent<EnemyData>()) d->data.generator = this;
-    enemies.emplace_back(e);
-    if (EnemyManager::instance) EnemyManager::instance->AddEnemy(*e);
+  enemies.reserve(static_cast<size_t>(nx) * static_cast<size_t>(nz));
+  dropPayload_.reserve(kPayloadRoom);
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < nz; ++j) {
+      const eng::Vec3 at{start.x - static_cast<float>(i) * r, start.y, start.z - static_cast<float>(j) * r};
+      eng::Entity* e = pool.Spawn(prefab, at, facing);
+      if (!e) {
+        // The broken template was logged once; the drops cover what came.
+        drops = total / 10 + 1;
+        return;
+      }
+      ++total;
+      if (auto* d = e->GetComponent<EnemyData>()) d->data.generator = this;
+      enemies.emplace_back(e);
+      if (EnemyManager::instance) EnemyManager::instance->AddEnemy(*e);
+    }
   }
+  drops = total / 10 + 1;
 }
 
-void EnemiesGeneration::EnemyDie(EnemyData& /*enemy*/) { --total; }
+void EnemiesGeneration::ToDestroy() {
+  for (eng::Transform* child : transform().children()) world().Destroy(child->entity());
+}
+
+void EnemiesGeneration::EnemyDie(EnemyData& enemy) {
+  if (drops > 0 && total > 0) {
+    const float u = world().random().value();
+    if (u <= static_cast<float>(drops) / static_cast<float>(total)) {
+      eng::WriteJson(enemy.transform().position(), dropPayload_);
+      EventManager::instance().InvokeEvent(ev::kSpawnDrop, dropPayload_);
+      --drops;
+    }
+  }
+  --total;
+}
 
 void EnemiesGeneration::Reflect(eng::Fields<EnemiesGeneration>& f) {
   f.Field("prefab", &EnemiesGeneration::prefab)
       .Required()
+      .Enum("prefabMesh", &EnemiesGeneration::prefabMesh,
+            {{"Cube", eng::PrimitiveMesh::Cube},
+             {"Sphere", eng::PrimitiveMesh::Sphere},
+             {"Capsule", eng::PrimitiveMesh::Capsule},
+             {"Cylinder", eng::PrimitiveMesh::Cylinder},
+             {"Plane", eng::PrimitiveMesh::Plane},
+             {"Quad", eng::PrimitiveMesh::Quad},
+             {"Cone", eng::PrimitiveMesh::Cone}})
+      .Field("prefab_radious", &EnemiesGeneration::prefab_radious)
+      .Check(FiniteAbove0, "must be a finite number above 0")
       .Field("size", &EnemiesGeneration::size)
-      .Field("count", &EnemiesGeneration::count)
-      .Check(eng::NonNegative, "must be 0 or more");
+      .Check(BothFiniteAbove0, "must be two finite numbers above 0")
+      .Field("scale", &EnemiesGeneration::scale);
 }
 
 }  // namespace game

@@ -164,7 +164,7 @@ void Player::UpdateRotation() {
       if (eng::Animator* a = animator.get()) a->SetBool("Explode", false);
       targetAngle = 0;
       girar = false;
-      invencible = false;
+      invencible = !inStage;  // a stage that ended meanwhile keeps it safe
       if (m) m->canMove = true;
       CheckTargets();
       timmer = 0;
@@ -262,7 +262,7 @@ void Player::Explode() {
   StopAimers();
 }
 
-void Player::ExpolodeEnd() { invencible = false; }
+void Player::ExpolodeEnd() { invencible = !inStage; }
 
 void Player::Alive() {
   invencible = true;
@@ -319,6 +319,9 @@ void Player::Relocate(const std::string& v) {
 
 void Player::StageEnd() {
   inStage = false;
+  // The zombies go on chasing until the stage is rebuilt; a character that
+  // has won (or left) must not die behind the victory summary.
+  invencible = true;
   SetBodyActive(false);
 }
 

@@ -2,8 +2,19 @@
 # Two headless runs of the same replayed fight with the same seed give the
 # same event trace, byte for byte: a tap starts the stage on level 1, a drag
 # walks the character towards the zombies while the guns fire and kill, the
-# finger stands, and the lift sets off the explosion.
+# finger stands, and the lift sets off the explosion. The fight is with level
+# 1's walkers, which come round the blocks on the nav mesh; its runners, which
+# would overrun the character on the way, are left out.
 source "$(dirname "$0")/lib.bash"
+cp -r "$ASSETS" "$WORK/assets"
+python3 - "$WORK/assets/Resources/InitialMaps/Map1.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))
+for c in m["components"]:
+    if c["type"] == "MapData":
+        c["generators"] = ["Spawns/Area1"]
+json.dump(m, open(sys.argv[1], "w"))
+PY
 python3 - "$WORK/fight.jsonl" <<'PY'
 import json, sys
 x, y = 270, 480
@@ -22,7 +33,7 @@ with open(sys.argv[1], "w") as out:  # lifted at frame 700
         out.write(json.dumps({"frame": f, "touches": [{"x": fx, "y": fy}]}) + "\n")
 PY
 for run in 1 2; do
-  "$GAME" --headless --frames 900 --seed 11 --level 1 --data-dir "$WORK/data$run" \
+  "$GAME" --headless --frames 900 --seed 11 --level 1 --assets "$WORK/assets" --data-dir "$WORK/data$run" \
     --replay-input "$WORK/fight.jsonl" --trace-events "$WORK/trace$run.jsonl" \
     || fail "run $run exited with $?"
 done

@@ -4,9 +4,18 @@
 # into the left wall stops it at the wall; lifting the finger raises
 # "EndTouching" and then "Explode" in the same frame.
 source "$(dirname "$0")/lib.bash"
+# The walk, not the fight: level 1 without its zombies, which would come for
+# the character.
+cp -r "$ASSETS" "$WORK/assets"
 python3 - "$WORK" <<'PY'
 import json, sys
 work = sys.argv[1]
+map1 = f"{work}/assets/Resources/InitialMaps/Map1.json"
+m = json.load(open(map1))
+for c in m["components"]:
+    if c["type"] == "MapData":
+        c["generators"] = []
+json.dump(m, open(map1, "w"))
 def replay(name, drag_to):
     lines = [{"frame": f, "touches": [{"x": 270, "y": 480}]} for f in range(300, 306)]  # start
     lines.append({"frame": 340, "touches": [{"x": 270, "y": 480}]})                   # down
@@ -17,7 +26,7 @@ replay("up", (270, 580))
 replay("left", (170, 480))
 PY
 for run in up left; do
-  "$GAME" --headless --frames 480 --seed 3 --data-dir "$WORK/data-$run" \
+  "$GAME" --headless --frames 480 --seed 3 --assets "$WORK/assets" --data-dir "$WORK/data-$run" \
     --replay-input "$WORK/$run.jsonl" --trace-events "$WORK/$run-trace.jsonl" \
     --dump-world "461:$WORK/$run-dump.json" || fail "the $run run exited with $?"
 done
@@ -40,7 +49,7 @@ def start(trace):
             return [p["x"], p["y"], p["z"]]
     raise AssertionError("no RelocatePlayer in " + trace)
 
-base = json.load(open(f"{assets}/Resources/Players/CharacterBase.json"))
+base = json.load(open(f"{work}/assets/Resources/Players/CharacterBase.json"))
 speed = next(c["speed"] for c in base["components"] if c["type"] == "Move360")
 
 # Up: the swipe starts at frame 341 and pans from 342; the body moves in the

@@ -8,6 +8,8 @@ namespace testing_support {
 EnemyWorld::EnemyWorld(uint64_t seed) : world_(seed) {
   world_.Service<eng::Resources>().SetRoots(
       {std::filesystem::path(ZS_ASSETS_DIR) / "Resources", ZS_GENERATED_DIR});
+  // The layer names, which nav meshes and templates look up.
+  world_.Service<eng::Resources>().LoadDataAsset("Data/Layers");
   events_.emplace();
   registry_ = &world_.CreateEntity("EnemyManager").AddComponent<game::EnemyManager>();
 }

@@ -68,6 +68,9 @@ void StageFight::PlaceZombies(int count) {
     error_ = "no character or no enemy registry in the lobby";
     return;
   }
+  // Only the standing rectangle: the map's own zombies chase, and bodies
+  // meeting new neighbours are Bullet's allocations, not the frame's.
+  game::EnemyManager::instance->ClearEnemiesDead();
   const eng::Vec3 start = player->playerRotation->position();
   const eng::TemplateRef zombie("Enemies/Zombie");
   // Facing the character, as the map's own spawners place them.

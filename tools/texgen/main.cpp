@@ -4,7 +4,8 @@
 //
 //   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
 //                         OUT_DIR/Textures/Spark.png,
-//                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png
+//                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png,
+//                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "weapon_icons.h"
 
 namespace {
 
@@ -178,6 +181,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(ui, ec);
   if (ec || !WriteJoystick(ui)) {
     std::fprintf(stderr, "zs_texgen: cannot write the joystick textures into %s\n", ui.string().c_str());
+    return 1;
+  }
+  const std::filesystem::path icons = ui / "Weapons";
+  std::filesystem::create_directories(icons, ec);
+  if (ec || !WriteWeaponIcons(icons)) {
+    std::fprintf(stderr, "zs_texgen: cannot write the weapon icons into %s\n", icons.string().c_str());
     return 1;
   }
   return 0;

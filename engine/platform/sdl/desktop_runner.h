@@ -18,6 +18,9 @@ struct LoopOptions {
   bool runInBackground = false;  // keep ticking while unfocused
   int frames = 0;                // stop after this many ticks; 0 runs until quit
   float maxFrameTime = 1.0f / 3.0f;  // seconds; a stall never becomes a huge step
+  // Called right before each tick, after the events were read: a driver that
+  // replaces the input read from the window does it here.
+  std::function<void()> beforeTick;
   // Told when the run is suspended and when it wakes (e.g. to pause sound).
   std::function<void(bool suspended)> onSuspend;
 };

@@ -78,6 +78,8 @@ const BadCase kBadTemplates[] = {
     {"CheckedNumber", R"({"name": "T", "components": [{"type": "Needy",
         "target": ".", "spawn": "@Bad", "links": [{"to": "."}], "rate": -0.5}]})",
      "T: Needy.rate: must be above 0, got -0.5"},
+    {"RuleOverTheWholeObject", R"({"name": "T", "components": [{"type": "Span", "low": 5, "high": 2}]})",
+     "T: Span.high: must be above low 5, got 2"},
     {"IncludesItself", R"({"name": "T", "children": [{"template": "@Bad"}]})",
      "T/Bad: template \"@Bad\": template \"Bad\" contains itself"},
 };
@@ -139,6 +141,31 @@ TEST(BadTemplate, RequiredFieldsOfANestedTemplateNeedNotBeRepeated) {
   // Messages about a copy of another template name that template's file too.
   EXPECT_EQ(res.LoadTemplate("BadTank").error,
             bad + " (base " + gun + "): BadTank/Gun: Needy.target: required, may not be none");
+}
+
+// A whole-object rule sees the values after every layer, and blames the file
+// that set them last: a variant, or a file holding a copy that overrides.
+TEST(BadTemplate, RulesSeeEveryLayerAndNameTheFileThatBrokeThem) {
+  AssetDir dir;
+  World world;
+  auto& res = world.Service<Resources>();
+  res.SetRoots({dir.resources()});
+  // Off on load: the copy the rule reads belongs to no entity.
+  const std::string span = dir.Write("Parts/Span.json",
+                                     R"({"components": [{"type": "Span", "low": 1, "high": 4, "enabled": false}]})");
+  dir.Write("Plain.json", R"({"children": [{"template": "@Parts/Span"}]})");
+  dir.Write("Wider.json", R"({"base": "@Parts/Span", "components": [{"type": "Span", "high": 9}]})");
+  const std::string raised = dir.Write("Raised.json", R"({"base": "@Parts/Span", "components": [{"type": "Span", "low": 6}]})");
+  const std::string holder = dir.Write("Holder.json", R"({"children": [{"template": "@Parts/Span",
+      "components": [{"type": "Span", "high": 0}]}]})");
+  LogCapture log;
+  EXPECT_TRUE(res.LoadTemplate("Parts/Span"));
+  EXPECT_TRUE(res.LoadTemplate("Plain"));
+  EXPECT_TRUE(res.LoadTemplate("Wider"));
+  EXPECT_EQ(res.LoadTemplate("Raised").error,
+            raised + " (base " + span + "): Raised: Span.high: must be above low 6, got 4");
+  EXPECT_EQ(res.LoadTemplate("Holder").error,
+            holder + " (base " + span + "): Holder/Span: Span.high: must be above low 1, got 0");
 }
 
 TEST(BadDataAsset, FailsWithTheFileAndField) {

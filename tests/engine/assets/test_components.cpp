@@ -17,6 +17,7 @@ void Probe::OnEnable() { Journal().push_back("OnEnable " + transform().Path()); 
 ENG_REGISTER_COMPONENT(Probe)
 ENG_REGISTER_COMPONENT(Receiver)
 ENG_REGISTER_COMPONENT(Needy)
+ENG_REGISTER_COMPONENT(Span)
 ENG_REGISTER_METHOD(Receiver, Hit)
 ENG_REGISTER_METHOD(Receiver, Ping)
 ENG_REGISTER_METHOD(Receiver, Named)

@@ -136,4 +136,21 @@ class Needy : public Component {
   float rate = 1;
 };
 
+// A component with a rule over two fields: `low` must stay below `high`.
+class Span : public Component {
+  ENG_COMPONENT(Span)
+
+ public:
+  static bool LowBelowHigh(const Span& s, ParseContext& ctx) {
+    if (s.low < s.high) return true;
+    FieldScope scope(ctx, ".high");
+    return ctx.Fail("must be above low " + std::to_string(s.low) + ", got " + std::to_string(s.high));
+  }
+  static void Reflect(Fields<Span>& f) {
+    f.Field("low", &Span::low).Field("high", &Span::high).Rule(LowBelowHigh);
+  }
+  int32_t low = 0;
+  int32_t high = 10;
+};
+
 }  // namespace eng::testing

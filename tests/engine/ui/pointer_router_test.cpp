@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/screen_overlay.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace eng::test {
@@ -146,6 +147,49 @@ TEST_F(PointerRouterTest, ButtonDestroyedWhileHeldIsForgotten) {
   Frame({{0, {270, 480}}});
   Frame();
   EXPECT_EQ(clicks, 0);
+}
+
+// An overlay over the whole screen that counts the fingers it was given.
+struct CountingOverlay : ScreenOverlay {
+  void AppendTo(CanvasDrawList&, Vec2) const override {}
+  bool capturesPointer() const override { return up; }
+  void OnPointerDown(Vec2 p) override { downs.push_back(p); }
+  bool up = true;
+  std::vector<Vec2> downs;
+};
+
+TEST_F(PointerRouterTest, ACapturingOverlayTakesEveryFingerFromWidgetsAndTheGame) {
+  int clicks = 0, ups = 0;
+  Entity& b = MakeButton("Play", {}, &clicks);
+  b.AddComponent<PointerEvents>().onUp.AddListener([&] { ++ups; });
+  CountingOverlay overlay;
+  overlay.up = false;
+  world.Service<ScreenOverlays>().Add(overlay);
+
+  // A finger pressing the button when the overlay comes up lets it go with
+  // no click, and stays hidden from the game until it lifts.
+  Frame({{0, {270, 480}}});
+  overlay.up = true;
+  Frame({{0, {270, 480}}});
+  EXPECT_EQ(ups, 1);
+  Frame();
+  EXPECT_EQ(clicks, 0);
+
+  // New fingers, on the button or beside it, go to the overlay only.
+  Frame({{1, {270, 480}}, {2, {100, 100}}});
+  EXPECT_EQ(gameTouches(), 0);
+  EXPECT_EQ(overlay.downs.size(), 2u);
+  Frame({{1, {270, 480}}, {2, {100, 100}}});
+  EXPECT_EQ(overlay.downs.size(), 2u);  // a finger held down presses once
+  Frame();
+  EXPECT_EQ(clicks, 0);
+
+  // Once it no longer captures, the button works again.
+  overlay.up = false;
+  Frame({{3, {270, 480}}});
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  world.Service<ScreenOverlays>().Remove(overlay);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(MapDataTest, ReloadingTwiceRelocatesTwiceAndSpawnsTwice) {
   EnemyManager* registry = EnemyManager::instance;
   ASSERT_NE(registry, nullptr);
   size_t perBuild = 0;
-  for (const auto& gen : map->generators) perBuild += static_cast<size_t>(gen->count);
+  for (const auto& gen : map->generators) perBuild += static_cast<size_t>(gen->total);
   ASSERT_GT(perBuild, 0u);
   run.events().Clear();
   map->Reload();

@@ -6,6 +6,7 @@
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_manager.h"
 #include "game/player/player.h"
 #include "tests/support/game_fixture.h"
 
@@ -20,6 +21,8 @@ TEST(PlayerInGame, ADragWalksTheCharacterAndTheLiftSetsOffTheBlast) {
   Player* player = GameManager::instance->player.get();
   ASSERT_NE(player, nullptr);
   const eng::Vec3 start = player->playerRotation->position();
+  // The walk, not the fight: no zombie comes to stop it.
+  EnemyManager::instance->ClearEnemiesDead();
   eng::Input& input = run.world().input();
   constexpr float kX = 270, kY = 480;
   input.SetTouches({{0, {kX, kY}}});

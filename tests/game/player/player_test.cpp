@@ -90,6 +90,16 @@ TEST(PlayerTest, ContactHurtsOnlyOutsideTheInvulnerableStates) {
          Raise("Alive");
          p.cw.Frames(2);
        }, false},
+      // The zombies chase on until the stage is rebuilt.
+      {"after the goal", [](Placed& p) {
+         Raise("PlayerOnGoal");
+         p.cw.Seconds(0.5f);
+       }, false},
+      {"after the goal, reached while exploding", [](Placed& p) {
+         Raise("Explode");
+         Raise("PlayerOnGoal");
+         p.cw.Seconds(0.5f);
+       }, false},
   };
   for (const Case& c : cases) {
     Placed p;

@@ -18,6 +18,7 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/enemies/enemy_movement.h"
 #include "game/player/player.h"
 #include "game/progress/game_progress.h"
 #include "game/weapons/weapon.h"
@@ -60,6 +61,9 @@ TEST(FightInGame, HoldingStillNearZombiesTurnsTheGunsAndKillsThemUntilTheBarIsFu
   ASSERT_NE(registry, nullptr);
   const int total = static_cast<int>(registry->enemies.size());
   ASSERT_GT(total, 0) << "level 1 has zombies";
+  // The guns' fight, not the chase: the zombies stand where they were put.
+  for (const auto& data : registry->enemies)
+    if (EnemyMovement* m = data->data.movement.get()) m->Stop();
 
   std::map<EnemyController*, float> startScale;
   for (const auto& data : registry->enemies)

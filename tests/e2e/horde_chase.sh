@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Zombies come for a character that stands still: a tap starts the stage and
+# no finger follows; on level 1 and on the first boss level the zombies wake,
+# chase and kill it ("PlayerDead"), each killing it once. On the boss level
+# the boss calls a horde on the way.
+source "$(dirname "$0")/lib.bash"
+for f in $(seq 300 305); do echo "{\"frame\":$f,\"touches\":[{\"x\":270,\"y\":480}]}"; done > "$WORK/tap.jsonl"
+for level in 1 5; do
+  "$GAME" --headless --frames 2400 --seed 11 --level "$level" --data-dir "$WORK/data-$level" \
+    --replay-input "$WORK/tap.jsonl" --trace-events "$WORK/trace-$level.jsonl" \
+    || fail "the level $level run exited with $?"
+done
+python3 - "$WORK" "$ASSETS" <<'PY'
+import json, math, sys
+work, assets = sys.argv[1], sys.argv[2]
+
+def map_zombies(level):
+    """The zombies the level's own spawners place."""
+    for line in open(f"{work}/data-{level}/analytics.jsonl"):
+        e = json.loads(line)
+        if e["event"] == "level_start":
+            name = e["properties"]["internal_level_id"]
+    folder = "InitialMaps" if level == 1 else "BossMaps"
+    m = json.load(open(f"{assets}/Resources/{folder}/{name}.json"))
+    total = 0
+    def walk(node):
+        nonlocal total
+        for c in node.get("components", []):
+            if c["type"] == "EnemiesGeneration":
+                r = c["prefab_radious"]
+                total += math.floor(c["size"][0] / r + 1e-4) * math.floor(c["size"][1] / r + 1e-4)
+        for child in node.get("children", []):
+            walk(child)
+    walk(m)
+    return name, total
+for level in (1, 5):
+    events = [json.loads(l) for l in open(f"{work}/trace-{level}.jsonl")]
+    names = [e["name"] for e in events]
+    assert names.count("InitStage") == 1, (level, names.count("InitStage"))
+    start = events[names.index("InitStage")]["frame"]
+    dead = [e["frame"] for e in events if e["name"] == "PlayerDead"]
+    assert len(dead) == 1, (f"level {level}: the standing character died {len(dead)} times", dead)
+    assert dead[0] > start, (level, dead, start)
+    name, own = map_zombies(level)
+    if level == 5:
+        assert names.count("EnemyDie") > own, (f"{name}: {names.count('EnemyDie')} kills, no more than "
+                                               f"its own {own} zombies: no horde came")
+    print(f"level {level} ({name}): killed {(dead[0] - start) / 60:.1f} s into the stage, "
+          f"{names.count('EnemyDie')} zombies shot on the way")
+PY

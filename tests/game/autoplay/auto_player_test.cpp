@@ -1,0 +1,58 @@
+#include "game/autoplay/auto_player.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "tests/support/game_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::GameRun;
+
+// Frames of the real game with the built-in player's finger fed in before
+// each, as the program does, until `done` or `limit` frames.
+template <class Done>
+void Play(GameRun& run, AutoPlayer& player, int limit, Done done) {
+  for (int i = 0; i < limit && !done(); ++i) {
+    const Finger f = player.Decide(run.world());
+    if (f.down)
+      run.world().input().SetTouches({{0, f.position}});
+    else
+      run.world().input().SetTouches({});
+    run.Frames(1);
+  }
+}
+
+TEST(AutoPlayer, WaitsForTheLobbyTapsToStartAndWalksToTheGoal) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  AutoPlayer player;
+  Play(run, player, 60 * 60, [&] { return run.events().Count("PlayerOnGoal") > 0; });
+  auto& ev = run.events();
+  ASSERT_EQ(ev.Count("PlayerOnGoal"), 1);
+  EXPECT_EQ(ev.Count("PlayerDead"), 0);
+  // One tap starts the stage, and only once the lobby is up.
+  EXPECT_EQ(ev.Count("InitTouch"), 1);
+  EXPECT_LT(ev.IndexOf("ShowBanner"), ev.IndexOf("InitTouch"));
+  EXPECT_LT(ev.IndexOf("InitStage"), ev.IndexOf("PlayerOnGoal"));
+  // The stage ended: the finger stays up and nothing presses the lobby.
+  Play(run, player, 120, [] { return false; });
+  EXPECT_EQ(ev.Count("InitTouch"), 1);
+  EXPECT_EQ(run.world().input().rawTouches().size(), 0u);
+}
+
+TEST(AutoPlayer, OnABossMapHuntsWhileTheGoalIsClosed) {
+  GameRun run(std::nullopt, 5);  // every fifth level is a boss map
+  ASSERT_TRUE(run.started()) << run.startError();
+  eng::LogCapture log;
+  AutoPlayer player;
+  Play(run, player, 600, [] { return false; });
+  EXPECT_EQ(run.events().Count("InitStage"), 1);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "goal closed: hunt e_")) << "no hunt";
+  EXPECT_FALSE(log.Contains("to the goal"));
+}
+
+}  // namespace
+}  // namespace game
