@@ -79,10 +79,13 @@ int64_t LodGroup::TriangleCount(int level) const {
   const int detail = level >= 0 && level < static_cast<int>(levels.size())
                          ? levels[static_cast<size_t>(level)].detail
                          : 0;
+  // Walks the parts afresh (not a per-frame call): a group never enabled yet,
+  // such as a body kept hidden until it is shown, has not gathered them.
+  std::vector<MeshRenderer*> parts;
+  entity().GetComponentsInChildren(parts, true);
   int64_t triangles = 0;
-  for (const Ref<MeshRenderer>& ref : renderers_) {
-    const MeshRenderer* r = ref.get();
-    if (!r || !r->isActiveAndEnabled()) continue;
+  for (const MeshRenderer* r : parts) {
+    if (!r->enabled()) continue;
     const MeshData& mesh = r->customMesh ? *r->customMesh : BuiltinMesh(r->mesh, detail);
     triangles += static_cast<int64_t>(mesh.triangleCount());
   }

@@ -70,7 +70,8 @@ class LodGroup final : public Component {
   const LodLevel* current() const;
   // How tall the group stands on screen from `eye` (fraction of the height).
   float ScreenHeight(Vec3 eye, float tanHalfFov) const;
-  // Triangles the group's active renderers draw at `level`.
+  // Triangles the group's enabled renderers draw at `level`, hidden ones
+  // included.
   int64_t TriangleCount(int level) const;
 
   void OnEnable() override;

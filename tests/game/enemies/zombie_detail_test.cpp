@@ -38,9 +38,11 @@ TEST(ZombieDetail, EveryKindKeepsItsTriangleBudgetAndFarLevelsUseBlobs) {
     const eng::Entity& e = *spawned;
     if (!e.GetComponent<game::EnemyController>()) continue;
     ++kinds;
-    const eng::LodGroup* group = e.GetComponentInChildren<eng::LodGroup>();
+    // A horde member keeps its body hidden until it is shown.
+    const eng::LodGroup* group = e.GetComponentInChildren<eng::LodGroup>(true);
     ASSERT_NE(group, nullptr) << name;
     ASSERT_EQ(group->levels.size(), std::size(kBudget)) << name;
+    EXPECT_GT(group->TriangleCount(0), 0) << name;
     for (size_t level = 0; level < std::size(kBudget); ++level)
       EXPECT_LE(group->TriangleCount(static_cast<int>(level)), kBudget[level]) << name << " level " << level;
     EXPECT_EQ(group->levels.front().shadow, eng::LodShadow::Cast) << name;
