@@ -92,8 +92,8 @@ void UIStage::LoadSumary() {
     if (eng::Image* s = star.get()) s->entity().SetActive(false);
   // With no kill the ratio says nothing: the total is the stage's enemy count.
   int64_t total = 0;
-  const float ratio = static_cast<float>(enemies) / percentValue;
-  if (percentValue > 0 && std::isfinite(ratio)) {
+  const float ratio = percentValue > 0 ? static_cast<float>(enemies) / percentValue : 0.0f;
+  if (ratio > 0 && std::isfinite(ratio)) {
     total = std::llround(std::min(ratio, static_cast<float>(INT32_MAX)));
   } else if (EnemyManager::instance) {
     total = static_cast<int64_t>(EnemyManager::instance->totalEnemies);
