@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
+#include "game/core/game_global.h"
+#include "game/progress/game_progress.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -42,6 +44,19 @@ TEST(AutoPlayer, WaitsForTheLobbyTapsToStartAndWalksToTheGoal) {
   Play(run, player, 120, [] { return false; });
   EXPECT_EQ(ev.Count("InitTouch"), 1);
   EXPECT_EQ(run.world().input().rawTouches().size(), 0u);
+}
+
+TEST(AutoPlayer, AfterAWinTapsNextLevelAndStartsIt) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  AutoPlayer player;
+  auto& ev = run.events();
+  Play(run, player, 2 * 60 * 60, [&] { return ev.Count("InitStage") == 2; });
+  ASSERT_EQ(ev.Count("InitStage"), 2);
+  // lobby -> stage -> victory summary -> next level -> lobby -> stage
+  EXPECT_LT(ev.IndexOf("PlayerOnGoalEnd"), ev.IndexOf("EndStage"));
+  EXPECT_EQ(ev.Count("ReloadStage"), 1);
+  EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 2);
 }
 
 TEST(AutoPlayer, OnABossMapHuntsWhileTheGoalIsClosed) {
