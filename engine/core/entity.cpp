@@ -48,6 +48,7 @@ Component& Entity::Attach(std::unique_ptr<Component> component, uint32_t phases)
   Component& c = *component;
   c.entity_ = this;
   c.phases_ = phases;
+  componentPhases_ |= phases;
   components_.push_back(std::move(component));
   world().ComponentAttached(c);
   return c;

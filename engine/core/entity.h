@@ -65,6 +65,10 @@ class Entity final : public Object {
   T* GetComponentInParent() const;
   Component* GetComponentByName(std::string_view typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The phases (kPhase* bits) of all its components together, kept as they
+  // come and go: asked per collider every physics step, where walking the
+  // components of thousands of entities would miss the cache each time.
+  uint32_t componentPhases() const { return componentPhases_; }
 
  private:
   friend class World;
@@ -82,6 +86,7 @@ class Entity final : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentPhases_ = 0;
   size_t storage_ = 0;  // position in the World's entity list
 };
 

@@ -31,6 +31,7 @@ void Transform::UpdateMatrix() const {
   }
   localToWorld_ = parent_ ? MultiplyAffine(parent_->CachedLocalToWorld(), localMatrix_) : localMatrix_;
   matrixStale_ = false;
+  if (parent_) parent_->subtreeStale_ = false;
 }
 
 void Transform::UpdateRotationAndScale() const {
@@ -43,12 +44,17 @@ void Transform::UpdateRotationAndScale() const {
     lossyScale_ = Scale(parent_->lossyScale_, localScale_);
   }
   rotationStale_ = false;
+  if (parent_) parent_->subtreeStale_ = false;
 }
 
 void Transform::MarkWorldDirty() {
   if (matrixStale_ && rotationStale_) return;  // so is its whole subtree
   matrixStale_ = rotationStale_ = true;
+  // Children nobody read since they were last marked are not visited again:
+  // a body moved every step need not touch the parts hung below it.
+  if (subtreeStale_) return;
   for (Transform* child : children_) child->MarkWorldDirty();
+  subtreeStale_ = true;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -110,6 +116,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (parent_) parent_->subtreeStale_ = false;
   MarkWorldDirty();
   if (worldPositionStays) {
     SetPosition(p);

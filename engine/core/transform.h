@@ -132,6 +132,9 @@ class Transform final : public Component {
   mutable bool matrixStale_ = true;
   mutable bool rotationStale_ = true;
   mutable bool localMatrixStale_ = true;
+  // Every child is stale in both parts (so, then, is the whole subtree);
+  // cleared when a child is brought up to date or joins.
+  mutable bool subtreeStale_ = true;
   std::vector<Transform*> children_;
   mutable Mat4 localToWorld_;
   // The local pose as a matrix, kept while only parents move.

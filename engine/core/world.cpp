@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/log.h"
 
@@ -254,6 +255,8 @@ void World::DestroyComponentNow(Component& c) {
   auto it = std::find_if(e.components_.begin(), e.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it != e.components_.end()) e.components_.erase(it);
+  e.componentPhases_ = 0;
+  for (const auto& other : e.components_) e.componentPhases_ |= other->phases_;
 }
 
 void World::DestroyNow(Entity& root) {
@@ -413,10 +416,16 @@ void World::RemoveFrameHook(uint64_t id) {
 }
 
 void World::RunHooks(FrameStage stage) {
+  const bool timed = stageTimers_.enabled();
+  const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i)
     if (hooks_[i].stage == stage && !hooks_[i].removed && hooks_[i].fn) hooks_[i].fn();
   std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+  if (timed)
+    stageTimers_.Add(stage, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - began)
+                                .count());
 }
 
 namespace {

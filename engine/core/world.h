@@ -26,6 +26,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/signal.h"
+#include "engine/core/stage_timers.h"
 #include "engine/core/time.h"
 #include "engine/platform/input.h"
 
@@ -42,6 +43,7 @@ enum class FrameStage {
   Render,
   EndOfFrame,   // after deferred destroys
 };
+static_assert(static_cast<size_t>(FrameStage::EndOfFrame) < StageTimers::kStages);
 
 class World {
  public:
@@ -138,6 +140,8 @@ class World {
   // Sequences waiting for a physics step resume after it; the physics module
   // raises this itself when it steps outside Tick (never in the normal loop).
   void RunPhysicsStep();
+  // Per-stage clocks of the hooked stages, off unless a benchmark turns them on.
+  StageTimers& stageTimers() { return stageTimers_; }
 
   // --- Application notifications (focus, pause, quit) ---------------------
   void NotifyFocus(bool focused);
@@ -225,6 +229,7 @@ class World {
   // use), and growing must not move the one running.
   std::deque<Hook> hooks_;
   uint64_t nextHookId_ = 1;
+  StageTimers stageTimers_;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   bool iterating_ = false;

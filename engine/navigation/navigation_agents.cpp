@@ -160,8 +160,10 @@ bool NavigationWorld::CalculatePath(const NavMeshAgent& a, Vec3 target, NavMeshP
   if (!s || !IsFinite(target)) return false;
   // Where the agent is about to be: its transform, when code moved it.
   const Vec3 placed = a.transform().position();
-  const Vec3 from = Moved(placed, a.written_) ? placed : s->crowd->Position(a.crowdIndex_);
-  const detour::PathResult r = s->query->FindPath(from, target, s->extents, path.corners);
+  const bool moved = Moved(placed, a.written_);
+  const Vec3 from = moved ? placed : s->crowd->Position(a.crowdIndex_);
+  const detour::PathResult r =
+      s->query->FindPath(from, target, s->extents, path.corners, moved ? 0 : s->crowd->Polygon(a.crowdIndex_));
   path.status = r == detour::PathResult::Complete  ? NavMeshPathStatus::PathComplete
                 : r == detour::PathResult::Partial ? NavMeshPathStatus::PathPartial
                                                    : NavMeshPathStatus::PathInvalid;

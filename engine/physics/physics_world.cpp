@@ -30,8 +30,6 @@ bullet::Pose LocalPoseIn(const Collider& c, const Transform& body) {
   return {toBody * (center - body.position()), (toBody * t.rotation()).normalized()};
 }
 
-bool IsIdentity(const bullet::Pose& p) { return p.position == Vec3{} && p.rotation == Quat{}; }
-
 // Unity-style drag (per second, v /= 1 + drag * dt each step) as Bullet's
 // damping factor (v *= (1 - d) ^ dt each step).
 float DampingOf(float drag, float dt) {
@@ -39,11 +37,9 @@ float DampingOf(float drag, float dt) {
   return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
-uint32_t PhasesOf(const Entity& e) {
-  uint32_t phases = 0;
-  for (const auto& c : e.components()) phases |= c->phases();
-  return phases;
-}
+uint32_t PhasesOf(const Entity& e) { return e.componentPhases(); }
+
+constexpr size_t kPrefetchAhead = 8;
 
 }  // namespace
 
@@ -276,7 +272,7 @@ void PhysicsWorld::BuildBody(int32_t slot) {
     s.layer = c.entity().layer();
     parts.push_back({ColliderGeometry::ShapeOf(c, s.inputs.scale), s.pose, b.parts[k], 1u << s.layer});
   }
-  b.compound = !(parts.size() == 1 && IsIdentity(parts[0].local));
+  b.compound = parts.size() > 1;
   b.props = PropsOf(rb);
   b.layer = rb.entity().layer();
   b.pose = WorldPoseOf(bt);
@@ -382,12 +378,7 @@ void PhysicsWorld::SyncCollider(int32_t slot) {
     if (reshaped || !(local == s.pose)) {
       s.inputs = in;
       s.pose = local;
-      if (!b.compound && !IsIdentity(local)) {
-        b.pending = true;  // a lone shape moved off the body's origin needs a compound
-        structureChanged_ = true;
-      } else {
-        scene_->ResizePart(b.object, s.part, ColliderGeometry::ShapeOf(c, in.scale), local);
-      }
+      scene_->ResizePart(b.object, s.part, ColliderGeometry::ShapeOf(c, in.scale), local);
     }
     if (layer != s.layer) {
       s.layer = layer;
@@ -418,11 +409,17 @@ void PhysicsWorld::Sync() {
     for (BodySlot& b : bodies_)
       if (b.rb && b.object >= 0) scene_->SetBodyProps(b.object, BackendProps(b.props));
   }
-  for (size_t i = 0; i < bodies_.size(); ++i)
+  // Every component is read each step, and thousands of them do not fit the
+  // cache: each is fetched a few slots ahead so the reads do not wait on it.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].rb);
     if (bodies_[i].rb && bodies_[i].object >= 0) SyncBody(static_cast<int32_t>(i));
+  }
   anyCollisionListener_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i)
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kPrefetchAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kPrefetchAhead].collider);
     if (colliders_[i].collider && !colliders_[i].pending) SyncCollider(static_cast<int32_t>(i));
+  }
   Flush();  // what the sync found to rebuild
   syncFrame_ = world_->time().frameCount;
   syncStep_ = steps_;
@@ -448,6 +445,7 @@ void PhysicsWorld::ApplyMoves(BodySlot& b) {
   const bullet::Pose now = scene_->GetPose(b.object);
   const bullet::Pose target{b.movePosition ? b.targetPosition : now.position,
                             b.moveRotation ? b.targetRotation.normalized() : now.rotation};
+  const bool moves = b.movePosition;
   b.movePosition = b.moveRotation = false;
   b.moved = true;
   if (b.props.isKinematic) {
@@ -458,6 +456,11 @@ void PhysicsWorld::ApplyMoves(BodySlot& b) {
   }
   // A dynamic body goes as far as the solids that will not give way let it,
   // sliding along them; the step then pushes dynamic bodies in the way.
+  if (!moves) {
+    // Turned on the spot (a zombie facing its target): nothing to sweep.
+    scene_->SetPose(b.object, target, true);
+    return;
+  }
   if (!(target.rotation == now.rotation)) scene_->SetPose(b.object, {now.position, target.rotation}, true);
   const Vec3 reach = now.position + scene_->SweepBody(b.object, target.position - now.position);
   scene_->SetPose(b.object, {reach, target.rotation}, true);

@@ -132,7 +132,7 @@ class PhysicsWorld {
     Rigidbody* rb = nullptr;
     int32_t object = -1;
     bool pending = true;   // the scene object is (re)built at the next flush
-    bool compound = false; // built as a compound (a lone shape off the origin is not)
+    bool compound = false; // built as a compound: bodies of several parts
     bool awake = false;    // awake when the step began
     bool moved = false;    // told to move this step
     int layer = 0;

@@ -24,7 +24,11 @@ std::optional<ShaderKind> ParseShaderKind(std::string_view name) {
 }
 
 Material::Material(std::string name_, ShaderKind shader_, Color color_)
-    : name(std::move(name_)), shader(shader_), color(color_), version_(NextMaterialVersion()) {}
+    : name(std::move(name_)),
+      shader(shader_),
+      color(color_),
+      version_(NextMaterialVersion()),
+      lookId_(NextMaterialVersion()) {}
 
 void Material::SetTexture(std::string_view slot, std::shared_ptr<Texture> texture) {
   for (auto it = textures_.begin(); it != textures_.end(); ++it) {
@@ -35,11 +39,13 @@ void Material::SetTexture(std::string_view slot, std::shared_ptr<Texture> textur
         textures_.erase(it);
       }
       Touch();
+      lookId_ = NextMaterialVersion();
       return;
     }
   }
   if (texture) textures_.emplace_back(std::string(slot), std::move(texture));
   Touch();
+  lookId_ = NextMaterialVersion();
 }
 
 const std::shared_ptr<Texture>& Material::GetTexture(std::string_view slot) const {

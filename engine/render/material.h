@@ -61,6 +61,11 @@ class Material {
   void SetColor(Color c);
   // Bumped by SetColor and SetTexture, for callers that cache derived data.
   uint64_t version() const { return version_; }
+  // Shared by a material and its clones until one of them changes a texture:
+  // materials with the same look id differ at most in colour (and in the
+  // public fields, which a caller compares itself), so the backend can draw
+  // them together with the colour given per instance.
+  uint64_t lookId() const { return lookId_; }
 
   // A copy of everything (textures are shared, they are not duplicated) named
   // "<name> (Instance)".
@@ -71,6 +76,7 @@ class Material {
 
   std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures_;
   uint64_t version_;
+  uint64_t lookId_;
 };
 
 }  // namespace eng

@@ -39,11 +39,16 @@ void Lathe(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segment
       mesh.uvs.push_back({u, p.v});
     }
   }
+  // A band next to a pole (or a cone's tip) has one collapsed edge: half its
+  // triangles have no area, and the rasteriser would still set each one up.
+  const auto atAxis = [](const ProfilePoint& p) { return std::abs(p.r) < 1e-5f; };
   for (uint32_t i = 0; i + 1 < profile.size(); ++i) {
+    const bool topAtAxis = atAxis(profile[i]), bottomAtAxis = atAxis(profile[i + 1]);
     for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
       const uint32_t a = base + i * columns + j, b = a + 1;
       const uint32_t c = a + columns, d = c + 1;
-      mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+      if (!topAtAxis) mesh.indices.insert(mesh.indices.end(), {a, c, b});
+      if (!bottomAtAxis) mesh.indices.insert(mesh.indices.end(), {b, c, d});
     }
   }
 }
@@ -272,13 +277,62 @@ const MeshData& BuiltinMesh(PrimitiveMesh mesh) {
   return meshes[static_cast<size_t>(mesh)];
 }
 
+namespace {
+
+// The lower levels of the curved built-ins, in PrimitiveMesh order; empty
+// meshes stand for the kinds that have only one level.
+struct DetailLevels {
+  std::array<std::array<MeshData, 7>, kMeshDetailLevels - 1> lower;  // levels 1, 2, 3
+  DetailLevels() {
+    const auto set = [this](int level, PrimitiveMesh kind, MeshData mesh) {
+      lower[static_cast<size_t>(level - 1)][static_cast<size_t>(kind)] = std::move(mesh);
+    };
+    set(1, PrimitiveMesh::Sphere, MakeSphere(0.5f, 8, 6));
+    set(1, PrimitiveMesh::Capsule, MakeCapsule(0.5f, 2, 8, 2));
+    set(1, PrimitiveMesh::Cylinder, MakeCylinder(0.5f, 2, 8));
+    set(1, PrimitiveMesh::Cone, MakeCone(0.5f, 1, 8));
+    // Fewer rings, caps of one ring: the outline stays round. (Cylinders and
+    // cones have no rings to lose; their level 1 stands in.)
+    set(2, PrimitiveMesh::Sphere, MakeSphere(0.5f, 8, 4));
+    set(2, PrimitiveMesh::Capsule, MakeCapsule(0.5f, 2, 8, 1));
+    // Four sides: a few pixels across, only the size and colour show.
+    set(3, PrimitiveMesh::Sphere, MakeSphere(0.5f, 4, 4));
+    set(3, PrimitiveMesh::Capsule, MakeCapsule(0.5f, 2, 4, 1));
+    set(3, PrimitiveMesh::Cylinder, MakeCylinder(0.5f, 2, 4));
+    set(3, PrimitiveMesh::Cone, MakeCone(0.5f, 1, 4));
+  }
+};
+
+const DetailLevels& Levels() {
+  static const DetailLevels levels;
+  return levels;
+}
+
+}  // namespace
+
+const MeshData& BuiltinMesh(PrimitiveMesh mesh, int detail) {
+  const size_t i = static_cast<size_t>(mesh);
+  const DetailLevels& levels = Levels();
+  for (int level = std::min(detail, kMeshDetailLevels - 1); level >= 1; --level) {
+    const MeshData& m = levels.lower[static_cast<size_t>(level - 1)][i];
+    if (!m.indices.empty()) return m;
+  }
+  return BuiltinMesh(mesh);
+}
+
+const MeshData& CoarserMesh(const MeshData& mesh) {
+  for (PrimitiveMesh kind : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                             PrimitiveMesh::Cone}) {
+    for (int level = 0; level + 1 < kMeshDetailLevels; ++level)
+      if (&mesh == &BuiltinMesh(kind, level)) return BuiltinMesh(kind, level + 1);
+  }
+  return mesh;
+}
+
 const MeshData& CoarseMesh(const MeshData& mesh) {
-  static const std::array<MeshData, 4> coarse = {MakeSphere(0.5f, 8, 6), MakeCapsule(0.5f, 2, 8, 2),
-                                                 MakeCylinder(0.5f, 2, 8), MakeCone(0.5f, 1, 8)};
-  constexpr std::array<PrimitiveMesh, 4> kinds = {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
-                                                  PrimitiveMesh::Cylinder, PrimitiveMesh::Cone};
-  for (size_t i = 0; i < kinds.size(); ++i)
-    if (&mesh == &BuiltinMesh(kinds[i])) return coarse[i];
+  for (PrimitiveMesh kind : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                             PrimitiveMesh::Cone})
+    if (&mesh == &BuiltinMesh(kind)) return BuiltinMesh(kind, 1);
   return mesh;
 }
 

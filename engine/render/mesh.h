@@ -66,10 +66,22 @@ std::optional<PrimitiveMesh> ParsePrimitiveMesh(std::string_view name);
 // One shared instance per primitive with the default sizes above (capsule:
 // radius 0.5, height 2; cylinder: radius 0.5, height 2), built on first use.
 const MeshData& BuiltinMesh(PrimitiveMesh mesh);
+// Levels of detail of the built-ins: 0 is BuiltinMesh(mesh); 1 the coarse
+// version below; 2 low (round outline, few rings); 3 (and beyond) the
+// lowest, four-sided, a dozen or two triangles for things a handful of pixels
+// across. Meshes without lower levels (cube, plane, quad) come back at their
+// one level. Same size at every level.
+inline constexpr int kMeshDetailLevels = 4;
+const MeshData& BuiltinMesh(PrimitiveMesh mesh, int detail);
 // A coarse version of a curved built-in (sphere, capsule, cylinder, cone) with
 // the same size; other meshes come back unchanged. The backend draws it for
 // shadows and for instances only a few dozen pixels tall, where the
 // difference does not show but the triangle count does.
 const MeshData& CoarseMesh(const MeshData& mesh);
+// One level below `mesh` if it is a curved built-in at any level above the
+// lowest (full -> coarse -> lowest); anything else comes back unchanged.
+// Shadows are cast with it: a shadow shows only an outline, smeared by the
+// shadow map's texels.
+const MeshData& CoarserMesh(const MeshData& mesh);
 
 }  // namespace eng

@@ -52,6 +52,14 @@ struct Particle {
   float rotationDeg = 0;  // about the view axis
 };
 
+// A soft dark disc lying on the ground, drawn instead of a real shadow for
+// things far from the camera (see LodGroup).
+struct BlobShadow {
+  Vec3 position;      // centre of the disc, world space
+  float radius = 0.5f;  // units
+  float darkness = 0.45f;  // 0..1 at the centre, fading to 0 at the rim
+};
+
 struct ParticleBatch {
   Material* material = nullptr;  // Particle kind; "_MainTex" is the sprite
   std::vector<Particle> particles;
@@ -63,6 +71,7 @@ struct RenderList {
   // Copied from RenderSettings; 0 draws no shadows this frame.
   float shadowDistance = 40;
   std::vector<DrawItem> items;
+  std::vector<BlobShadow> blobs;  // drawn after the opaque meshes
   std::vector<ParticleBatch> particles;
   CanvasDrawList canvas;
   std::vector<DebugLine> lines;  // drawn over the scene, under the canvas
@@ -70,6 +79,7 @@ struct RenderList {
   // Keeps capacity, so a list refilled every frame stops allocating.
   void Clear() {
     items.clear();
+    blobs.clear();
     particles.clear();
     canvas.Clear();
     lines.clear();

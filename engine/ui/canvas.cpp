@@ -16,6 +16,9 @@ void Canvas::Reflect(Fields<Canvas>& f) {
          {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
           {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera}})
       .Field("referenceResolution", &Canvas::referenceResolution)
+      .Enum("screenMatchMode", &Canvas::screenMatchMode,
+            {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+             {"Shrink", ScreenMatchMode::Shrink}})
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -37,7 +40,9 @@ float Canvas::scaleFactor() const {
   // wide and half as tall scales by exactly 1.
   const float logW = std::log2(screen.x / refW);
   const float logH = std::log2(screen.y / refH);
-  const float scale = std::exp2(logW + (logH - logW) * match);
+  const float scale = screenMatchMode == ScreenMatchMode::Shrink
+                          ? std::exp2(std::min(logW, logH))
+                          : std::exp2(logW + (logH - logW) * match);
   return std::isfinite(scale) && scale > 0 ? scale : 1.0f;
 }
 

@@ -16,6 +16,12 @@ namespace eng {
 template <class T>
 class Fields;
 
+// How the scale follows the window. MatchWidthOrHeight blends the two axes
+// by matchWidthOrHeight; Shrink takes the smaller of the two, so the whole
+// reference layout fits in any window (a tall layout in a wide window
+// shrinks to the height).
+enum class ScreenMatchMode { MatchWidthOrHeight, Shrink };
+
 enum class CanvasRenderMode {
   ScreenSpaceOverlay,  // drawn straight onto the window
   ScreenSpaceCamera,   // drawn through a camera; laid out the same way here
@@ -29,6 +35,7 @@ class Canvas final : public Component {
 
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   Vec2 referenceResolution{1080, 1920};  // canvas units the layout is authored in
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;          // 0: follow the width, 1: the height
   int sortingOrder = 0;                  // higher draws on top and is hit first
 

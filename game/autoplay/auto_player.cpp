@@ -21,6 +21,7 @@
 #include "game/levels/map_data.h"
 #include "game/player/move360.h"
 #include "game/player/player.h"
+#include "game/ui/ui_stage.h"
 
 namespace game {
 namespace {
@@ -62,6 +63,24 @@ eng::RectTransform* FindStartControl(eng::World& world) {
   return found;
 }
 
+// The victory summary's next-level button while the summary is up and the
+// stage not yet left; found by name under the screen's summary panel.
+eng::RectTransform* FindNextLevel(eng::World& world) {
+  eng::RectTransform* found = nullptr;
+  world.ForEachEntity([&](eng::Entity& e) {
+    if (found) return;
+    const UIStage* screen = e.GetComponent<UIStage>();
+    eng::Entity* summary = screen ? screen->sumary.get() : nullptr;
+    if (!summary || !summary->activeInHierarchy() || screen->left()) return;
+    std::vector<eng::Button*> buttons;
+    summary->GetComponentsInChildren<eng::Button>(buttons);
+    for (eng::Button* b : buttons)
+      if (b->entity().name() == AutoPlayer::kNextLevelButton && b->entity().activeInHierarchy())
+        found = b->entity().GetComponent<eng::RectTransform>();
+  });
+  return found;
+}
+
 }  // namespace
 
 void AutoPlayer::Say(Doing doing, const std::string& detail) {
@@ -90,6 +109,8 @@ Finger AutoPlayer::Decide(eng::World& world) {
     return Lobby(world, *manager);
 
   lobbyFrames_ = 0;
+  if (eng::RectTransform* next = FindNextLevel(world)) return Summary(*next);
+  summaryFrames_ = 0;
   if (doing_ == Doing::ToGoal || doing_ == Doing::Hunting) {
     if (player && player->life <= 0)
       Say(Doing::Dead, "the character died; waiting for the game to offer a restart");
@@ -126,6 +147,18 @@ Finger AutoPlayer::Lobby(eng::World& world, GameManager& /*manager*/) {
   routed_ = false;
   hunted_ = nullptr;
   givenUp_.clear();
+  return {true, at};
+}
+
+Finger AutoPlayer::Summary(eng::RectTransform& next) {
+  // Left to settle as a player would look at it, then one tap: down for a
+  // frame, then up over the button, which is what clicks it.
+  if (++summaryFrames_ < kSettleFrames) return Up();
+  if (down_) return Up();
+  const eng::Vec2 at = next.GetScreenRect().center();
+  Say(Doing::Next, "victory: tap next level at " + Pixel(at));
+  down_ = true;
+  press_ = at;
   return {true, at};
 }
 

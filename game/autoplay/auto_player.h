@@ -7,8 +7,10 @@
 // backs off while the guns work, lifts the finger to set off the blast when
 // one closes in anyway, and on a boss map, while the goal is still closed,
 // hunts the nearest zombie from a safe distance, keeping clear of where a
-// horde's warning markers say it will appear. After a death or a win it
-// waits until the game puts a fresh character in the lobby, and taps again.
+// horde's warning markers say it will appear. After a win it taps "next
+// level" on the victory summary; after a death it waits (nothing is pressed
+// on the death summary). Once the game puts a fresh character in the lobby,
+// it taps again.
 //
 // It reads the World and never changes it: the finger is its only output,
 // fed into the input exactly as a replay or the window would, so a recording
@@ -27,6 +29,7 @@
 #include "game/autoplay/steering.h"
 
 namespace eng {
+class RectTransform;
 class Transform;
 class World;
 }
@@ -42,6 +45,8 @@ class AutoPlayer {
  public:
   // Frames the lobby is left to settle after the level is built before the tap.
   static constexpr int kSettleFrames = 30;
+  // The victory summary's button that goes on to the next level.
+  static constexpr const char* kNextLevelButton = "NextLevel";
   static constexpr int kReplanFrames = 15;      // the route is planned again this often
   static constexpr float kCornerReached = 0.6f;  // units from a corner that count as there
   static constexpr int kBlastCooldownFrames = 45;
@@ -72,10 +77,11 @@ class AutoPlayer {
   Finger Decide(eng::World& world);
 
  private:
-  enum class Doing { Waiting, Starting, ToGoal, Hunting, Dead, Won };
+  enum class Doing { Waiting, Starting, ToGoal, Hunting, Dead, Won, Next };
 
   Finger Lobby(eng::World& world, GameManager& manager);
   Finger Play(eng::World& world, GameManager& manager, Player& player, eng::Transform& body);
+  Finger Summary(eng::RectTransform& next);
   Finger Up();
   // Adds the places of a boss's horde that is about to appear to the zombies.
   void WatchHordes(eng::Vec3 p);
@@ -87,6 +93,7 @@ class AutoPlayer {
   Doing doing_ = Doing::Waiting;
   int frame_ = 0;  // of the frame about to run
   int lobbyFrames_ = 0;
+  int summaryFrames_ = 0;
   bool down_ = false;
   eng::Vec2 press_;  // where the finger went down
   int pressedAt_ = 0;  // frame of the tap on the start control

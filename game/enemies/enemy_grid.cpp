@@ -2,32 +2,38 @@
 
 namespace game {
 
-EnemyGrid::EnemyGrid() : buckets_(kBuckets) {}
+EnemyGrid::EnemyGrid() : heads_(kBuckets, kNone) {}
 
 void EnemyGrid::Insert(uint32_t slot, Cell cell) {
   if (slot >= where_.size()) where_.resize(slot + 1);
-  if (where_[slot].index != kNone) Remove(slot);
-  std::vector<Item>& bucket = buckets_[BucketOf(cell)];
-  where_[slot] = {BucketOf(cell), static_cast<uint32_t>(bucket.size()), cell};
-  bucket.push_back({slot, cell});
+  if (where_[slot].filed) Remove(slot);
+  const uint32_t bucket = BucketOf(cell);
+  Where& w = where_[slot];
+  w.bucket = bucket;
+  w.cell = cell;
+  w.filed = true;
+  w.prev = kNone;
+  w.next = heads_[bucket];
+  if (w.next != kNone) where_[w.next].prev = slot;
+  heads_[bucket] = slot;
   ++count_;
 }
 
 void EnemyGrid::Remove(uint32_t slot) {
-  if (slot >= where_.size() || where_[slot].index == kNone) return;
+  if (slot >= where_.size() || !where_[slot].filed) return;
   Where& w = where_[slot];
-  std::vector<Item>& bucket = buckets_[w.bucket];
-  const Item last = bucket.back();
-  bucket[w.index] = last;
-  where_[last.slot].index = w.index;
-  bucket.pop_back();
-  w.index = kNone;
+  if (w.prev != kNone) where_[w.prev].next = w.next;
+  else heads_[w.bucket] = w.next;
+  if (w.next != kNone) where_[w.next].prev = w.prev;
+  w.prev = w.next = kNone;
+  w.filed = false;
   --count_;
 }
 
 void EnemyGrid::Clear() {
-  // Buckets keep their capacity, so refilling the next level allocates nothing.
-  for (std::vector<Item>& bucket : buckets_) bucket.clear();
+  // The slot records keep their room, so refilling the next level allocates
+  // nothing.
+  heads_.assign(kBuckets, kNone);
   where_.clear();
   count_ = 0;
 }

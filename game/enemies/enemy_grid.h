@@ -5,6 +5,10 @@
 // hashed into a fixed table of buckets, which holds any map size; entries
 // keep their cell, so two cells sharing a bucket never mix. The grid holds
 // no positions: callers test the exact distance of what it hands out.
+//
+// Each bucket is a list threaded through the per-slot records, so enemies
+// crowding into a cell never grow anything: once a slot is filed, moving it
+// from cell to cell allocates nothing, however a horde gathers.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -34,7 +38,7 @@ class EnemyGrid {
   // Files the slot in `to` if it is elsewhere; the common case (the enemy
   // stayed in its cell) is one comparison.
   void Move(uint32_t slot, Cell to) {
-    if (slot < where_.size() && where_[slot].index != kNone && where_[slot].cell == to) return;
+    if (slot < where_.size() && where_[slot].filed && where_[slot].cell == to) return;
     Insert(slot, to);
   }
   void Clear();
@@ -47,16 +51,13 @@ class EnemyGrid {
   void ForEachNear(eng::Vec3 center, float reach, Fn&& fn) const;
 
  private:
-  struct Item {
-    uint32_t slot;
-    Cell cell;
-  };
+  static constexpr uint32_t kNone = 0xffffffffu;
   struct Where {
     uint32_t bucket = 0;
-    uint32_t index = kNone;  // position in the bucket; kNone while not filed
+    uint32_t prev = kNone, next = kNone;  // neighbours in the bucket's list
+    bool filed = false;
     Cell cell;
   };
-  static constexpr uint32_t kNone = 0xffffffffu;
 
   static uint32_t BucketOf(Cell c) {
     const uint32_t h = static_cast<uint32_t>(c.x) * 73856093u ^ static_cast<uint32_t>(c.z) * 19349663u;
@@ -75,8 +76,8 @@ class EnemyGrid {
     return i - static_cast<int32_t>(static_cast<float>(i) > c);
   }
 
-  std::vector<std::vector<Item>> buckets_;
-  std::vector<Where> where_;  // by slot
+  std::vector<uint32_t> heads_;  // first slot of each bucket's list
+  std::vector<Where> where_;     // by slot
   size_t count_ = 0;
 };
 
@@ -92,17 +93,18 @@ void EnemyGrid::ForEachNear(eng::Vec3 center, float reach, Fn&& fn) const {
   if (cells >= static_cast<int64_t>(kBuckets)) {
     // A square wider than the table: every bucket once is cheaper, and each
     // slot lives in exactly one bucket.
-    for (const std::vector<Item>& bucket : buckets_)
-      for (const Item& item : bucket)
-        if (item.cell.x >= lo.x && item.cell.x <= hi.x && item.cell.z >= lo.z && item.cell.z <= hi.z)
-          fn(item.slot);
+    for (uint32_t head : heads_)
+      for (uint32_t s = head; s != kNone; s = where_[s].next) {
+        const Cell& c = where_[s].cell;
+        if (c.x >= lo.x && c.x <= hi.x && c.z >= lo.z && c.z <= hi.z) fn(s);
+      }
     return;
   }
   for (int32_t x = lo.x; x <= hi.x; ++x)
     for (int32_t z = lo.z; z <= hi.z; ++z) {
       const Cell c{x, z};
-      for (const Item& item : buckets_[BucketOf(c)])
-        if (item.cell == c) fn(item.slot);
+      for (uint32_t s = heads_[BucketOf(c)]; s != kNone; s = where_[s].next)
+        if (where_[s].cell == c) fn(s);
     }
 }
 

@@ -117,6 +117,7 @@ void EnemyManager::AddEnemy(eng::Entity& enemy) {
   h.toMove2 = data->data.ToMoveDistance * data->data.ToMoveDistance;
   h.move = data->data.move;
   h.stateful = data->data.freeze || data->data.stun || data->data.paralyzed;
+  h.movement = data->data.movement.get();
   entryOfSlot_[slot] = static_cast<uint32_t>(entries_.size());
   data->registrySlot_ = static_cast<int32_t>(slot);
   entries_.push_back(e);
@@ -128,6 +129,9 @@ void EnemyManager::AddEnemy(eng::Entity& enemy) {
   if (freeSlots_.capacity() < entryOfSlot_.size()) freeSlots_.reserve(entryOfSlot_.capacity());
   const size_t mayDie = enemiesDead.size() + entries_.size();
   if (enemiesDead.capacity() < mayDie) enemiesDead.reserve(2 * mayDie);
+  // And for a query that finds every one of them, as a horde gathered round
+  // the character can.
+  if (candidates_.capacity() < entries_.size()) candidates_.reserve(2 * entries_.size());
   // Numbers continue through the stage, so enemies added after the level's
   // own (hordes) never share an id with one still registered.
   data->data.id = "e_" + std::to_string(++nextId_);
@@ -149,6 +153,19 @@ void EnemyManager::Forget(EnemyData& enemy) {
   if (enemy.registrySlot_ < 0) return;
   const uint32_t index = entryOfSlot_[static_cast<size_t>(enemy.registrySlot_)];
   if (index != kNoEntry && entries_[index].data == &enemy) RemoveAt(index);
+}
+
+EnemyMovement* EnemyManager::MovementAt(size_t index) {
+  // Filled on first use, so a record given its movement after registering
+  // (or one whose movement went away) is looked up again.
+  Hot& h = hot_[index];
+  if (!h.movement) h.movement = entries_[index].data->data.movement.get();
+  return h.movement;
+}
+
+void EnemyManager::ForgetMovement(const EnemyMovement& movement) {
+  for (Hot& h : hot_)
+    if (h.movement == &movement) h.movement = nullptr;
 }
 
 void EnemyManager::NoteState(EnemyData& enemy) {
@@ -173,6 +190,9 @@ void EnemyManager::GetEnemies(eng::Vec3 position, float range, std::vector<Enemy
   if (!process || !(range > 0)) return;
   RefreshCells();
   candidates_.clear();
+  // The caller's buffer takes room for the whole registry once, rather than
+  // growing each time more enemies crowd into range.
+  if (out.capacity() < entries_.size()) out.reserve(candidates_.capacity());
   const float range2 = range * range;
   grid_.ForEachNear(position, range + kCellSlack, [&](uint32_t slot) {
     const size_t index = entryOfSlot_[slot];
@@ -309,7 +329,7 @@ void EnemyManager::Update() {
         if (!p->invencible) p->DoDamage();
       } else {
         if (!hot_[i].move) SetMove(i, true);
-        if (EnemyMovement* m = d.movement.get()) m->CheckMovement(*p, dist);
+        if (EnemyMovement* m = MovementAt(i)) m->CheckMovement(*p, dist);
       }
     } else if (hot_[i].move && AliveAt(i)) {
       SetMove(i, false);
@@ -325,7 +345,7 @@ void EnemyManager::LateUpdate() {
   if (!body) return;
   for (size_t i = 0; i < hot_.size(); ++i) {
     if (!hot_[i].move) continue;
-    if (EnemyMovement* m = entries_[i].data->data.movement.get()) m->UpdateRotation(*body);
+    if (EnemyMovement* m = MovementAt(i)) m->UpdateRotation(*body);
   }
   doFixed = true;
 }
@@ -335,7 +355,7 @@ void EnemyManager::FixedUpdate() {
   if (!process || !player) return;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!hot_[i].move || !AliveAt(i)) continue;
-    if (EnemyMovement* m = entries_[i].data->data.movement.get()) m->ManagedFixedUpdate();
+    if (EnemyMovement* m = MovementAt(i)) m->ManagedFixedUpdate();
   }
 }
 

@@ -30,6 +30,7 @@ namespace game {
 
 class EnemyController;
 class EnemyData;
+class EnemyMovement;
 class Player;
 
 class EnemyManager : public eng::Component {
@@ -63,6 +64,8 @@ class EnemyManager : public eng::Component {
   bool AnyAlive() const;
   // Drops an enemy whose record or controller is going away.
   void Forget(EnemyData& enemy);
+  // A movement component going away on its own: no pass calls it again.
+  void ForgetMovement(const EnemyMovement& movement);
 
   void Awake() override;
   void OnDestroy() override;
@@ -83,6 +86,9 @@ class EnemyManager : public eng::Component {
     // The low x/z corner of the grid cell it is filed in, so the pass sees
     // with four comparisons that it has not left it.
     float cellX = 0, cellZ = 0;
+    // The record's movement, kept once found so the three passes reach it
+    // without resolving a handle; cleared if that component goes first.
+    EnemyMovement* movement = nullptr;
     bool move = false;      // the record's `move`, which only the registry writes
     bool stateful = false;  // a state marker was shown; its states are counted
     bool OutsideCell(eng::Vec3 p) const {
@@ -109,6 +115,7 @@ class EnemyManager : public eng::Component {
 
   static bool Alive(const Entry& e);
   bool AliveAt(size_t index) const { return Alive(entries_[index]); }
+  EnemyMovement* MovementAt(size_t index);
   static eng::Vec3 PositionOf(const eng::Transform& t);
   void RemoveAt(size_t index);  // from the registry, by registry position
   void ResetRegistry();

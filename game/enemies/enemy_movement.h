@@ -25,6 +25,11 @@ class EnemyMovement : public eng::Component {
   virtual void OnHit(eng::Vec3 hitPoint) = 0;
   virtual void Disable(bool v) = 0;
   virtual void ManagedFixedUpdate() = 0;
+
+  // The registry keeps a plain pointer to each enemy's movement; one
+  // destroyed on its own tells it so. A variant that needs OnDestroy too
+  // calls this one.
+  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The built-in player reaches the goal ("PlayerOnGoal") on the first three
-# levels and on the first boss level (level 5: every fifth level is a boss
-# map), within 18000 frames; a second run with the same seed writes the same
+# levels and on the first boss level (the first level past the fixed maps on
+# the boss period), within 18000 frames; a second run with the same seed writes the same
 # trace byte for byte; and its recorded finger, replayed without it, plays the
 # same run again.
 source "$(dirname "$0")/lib.bash"
-LEVELS="1 2 3 5"
+BOSS="$(first_boss_level)"
+LEVELS="1 2 3 $BOSS"
 FRAMES=18000
 SEED=11
 
@@ -39,7 +40,7 @@ for level in $LEVELS; do
 done
 
 # Replayed without the player, its finger gives the same trace.
-for level in 1 5; do
+for level in 1 $BOSS; do
   play "$level" "replay$level" --replay-input "$WORK/finger$level.jsonl" ||
     fail "the replay of level $level exited with $?"
   cmp -s "$WORK/a$level.jsonl" "$WORK/replay$level.jsonl" ||

@@ -5,14 +5,15 @@
 # the boss calls a horde on the way.
 source "$(dirname "$0")/lib.bash"
 for f in $(seq 300 305); do echo "{\"frame\":$f,\"touches\":[{\"x\":270,\"y\":480}]}"; done > "$WORK/tap.jsonl"
-for level in 1 5; do
+BOSS="$(first_boss_level)"
+for level in 1 $BOSS; do
   "$GAME" --headless --frames 2400 --seed 11 --level "$level" --data-dir "$WORK/data-$level" \
     --replay-input "$WORK/tap.jsonl" --trace-events "$WORK/trace-$level.jsonl" \
     || fail "the level $level run exited with $?"
 done
-python3 - "$WORK" "$ASSETS" <<'PY'
+python3 - "$WORK" "$ASSETS" "$BOSS" <<'PY'
 import json, math, sys
-work, assets = sys.argv[1], sys.argv[2]
+work, assets, boss = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 def map_zombies(level):
     """The zombies the level's own spawners place."""
@@ -33,7 +34,7 @@ def map_zombies(level):
             walk(child)
     walk(m)
     return name, total
-for level in (1, 5):
+for level in (1, boss):
     events = [json.loads(l) for l in open(f"{work}/trace-{level}.jsonl")]
     names = [e["name"] for e in events]
     assert names.count("InitStage") == 1, (level, names.count("InitStage"))
@@ -42,7 +43,7 @@ for level in (1, 5):
     assert len(dead) == 1, (f"level {level}: the standing character died {len(dead)} times", dead)
     assert dead[0] > start, (level, dead, start)
     name, own = map_zombies(level)
-    if level == 5:
+    if level == boss:
         assert names.count("EnemyDie") > own, (f"{name}: {names.count('EnemyDie')} kills, no more than "
                                                f"its own {own} zombies: no horde came")
     print(f"level {level} ({name}): killed {(dead[0] - start) / 60:.1f} s into the stage, "

@@ -1,6 +1,10 @@
 // The camera pass: lighting, shadows, instancing, block faces, stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -77,6 +81,52 @@ TEST_F(SceneRenderTest, DrawCallsFollowMeshMaterialPairsNotEntities) {
     EXPECT_EQ(s.sceneDrawCalls, c.expectedCalls) << c.materials << " materials, " << c.meshes << " meshes";
     EXPECT_EQ(s.instances, 1000);
     EXPECT_EQ(s.shadowDrawCalls, c.meshes);
+  }
+}
+
+TEST_F(SceneRenderTest, ManyCopiesOfASmallMeshLookAsEachDoesAlone) {
+  // Enough copies of a tiny mesh are merged into one stream on the CPU; one
+  // copy alone is drawn instanced. Colour copies of one material share a call.
+  Material ground("Ground", ShaderKind::Lit, {0.8f, 0.8f, 0.8f, 1});
+  const Material base("Base");
+  const Color colours[] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.9f, 0.1f, 1}, {0.1f, 0.1f, 0.9f, 1},
+                           {0.9f, 0.9f, 0.1f, 1}, {0.1f, 0.9f, 0.9f, 1}, {0.9f, 0.1f, 0.9f, 1}};
+  std::vector<std::shared_ptr<Material>> copies;
+  for (const Color& c : colours) {
+    copies.push_back(base.Clone());
+    copies.back()->SetColor(c);
+  }
+  RenderList all;
+  all.camera = LookAt({0, 9, -9}, {0, 0, 0});
+  all.light.direction = {0.4f, -1, 0.3f};
+  all.items.push_back(Item(PrimitiveMesh::Plane, ground, {}));
+  std::vector<Vec3> tops;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const Vec3 at{-3.75f + 2.5f * static_cast<float>(i % 3), 0.5f, -1.5f + 3 * static_cast<float>(i / 3)};
+    const Quat turn = Quat::Euler(0, 20 * static_cast<float>(i), 0);
+    all.items.push_back(Item(PrimitiveMesh::Cube, *copies[i], at, {1, 1, 1.5f}, turn));
+    // The top and the face towards the camera: both colour and light show.
+    tops.push_back(at + Vec3{0, 0.5f, 0});
+    tops.push_back(at + turn * Vec3{0, 0.1f, -0.74f});
+  }
+  Draw(all, 320, 240);
+  EXPECT_EQ(renderer_->stats().sceneDrawCalls, 2);
+  EXPECT_EQ(renderer_->stats().instances, 7);
+  std::vector<Rgba> together;
+  for (const Vec3& top : tops) {
+    const Vec2 p = ToScreen(all.camera, top);
+    together.push_back(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+  }
+  for (size_t i = 0; i < tops.size(); ++i) {
+    RenderList alone = all;
+    alone.items = {all.items[0], all.items[i / 2 + 1]};
+    Draw(alone);
+    const Vec2 p = ToScreen(all.camera, tops[i]);
+    const Rgba px = Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_NEAR(px.r, together[i].r, 6) << "sample " << i;
+    EXPECT_NEAR(px.g, together[i].g, 6) << "sample " << i;
+    EXPECT_NEAR(px.b, together[i].b, 6) << "sample " << i;
+    EXPECT_GT(std::max({px.r, px.g, px.b}), std::min({px.r, px.g, px.b}) + 40) << "sample " << i << " shows its colour";
   }
 }
 

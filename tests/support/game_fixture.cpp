@@ -4,10 +4,12 @@
 #include <fstream>
 #include <random>
 
+#include "engine/assets/resources.h"
 #include "engine/platform/screen.h"
 #include "engine/services/analytics_client.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_setup.h"
+#include "game/levels/maps_loader.h"
 
 namespace testing_support {
 
@@ -22,6 +24,18 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+int FirstBossLevel() {
+  eng::World world;
+  eng::Resources& res = world.Service<eng::Resources>();
+  res.SetRoots({std::filesystem::path(ZS_ASSETS_DIR) / "Resources", ZS_GENERATED_DIR});
+  const std::shared_ptr<game::MapsLoader> loader = res.Load<game::MapsLoader>("Data/MapsLoader");
+  if (!loader || loader->bossFrequency == 0) return 0;
+  const int period = loader->bossFrequency < 0 ? 1 : loader->bossFrequency;
+  int level = static_cast<int>(loader->maps.size()) + 1;
+  while (level % period != 0) ++level;
+  return level;
 }
 
 EventRecorder::EventRecorder() { game::EventManager::instance().SetTracer(&OnEvent, this); }

@@ -50,6 +50,11 @@ class EventRecorder {
   std::vector<RaisedEvent> events_;
 };
 
+// The first boss level of the shipped catalogue (Data/MapsLoader): the first
+// level past its fixed maps that falls on the boss period; 0 when none does.
+// Call it before a GameRun: it loads the catalogue in a World of its own.
+int FirstBossLevel();
+
 class GameRun {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;

@@ -4,7 +4,7 @@
 //
 //   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
 //                         OUT_DIR/Textures/Spark.png,
-//                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png,
+//                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png, Star.png,
 //                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png
 #include <cmath>
 #include <cstdint>
@@ -146,6 +146,40 @@ bool WriteJoystick(const std::filesystem::path& dir) {
                         kDisc * 4) != 0;
 }
 
+// A five-pointed star for the victory summary: white, so the widget tints
+// it; the edge is softened over about one texel.
+bool WriteStar(const std::filesystem::path& path) {
+  constexpr int kStar = 128;
+  constexpr float kPi = 3.14159265f;
+  constexpr float kOuter = 0.95f, kInner = 0.40f;
+  std::vector<uint8_t> img(kStar * kStar * 4);
+  for (int y = 0; y < kStar; ++y)
+    for (int x = 0; x < kStar; ++x) {
+      // Image rows run downwards; the star points up.
+      float dx = (x + 0.5f) / kStar * 2 - 1, dy = 1 - (y + 0.5f) / kStar * 2;
+      float r = std::sqrt(dx * dx + dy * dy);
+      // Angle from straight up, folded into one half point (0..36 degrees).
+      float a = std::atan2(dx, dy);
+      float sector = 2 * kPi / 5;
+      float t = std::fabs(std::fmod(a + 10 * kPi + sector / 2, sector) - sector / 2);
+      // The edge between an outer tip (t = 0) and an inner corner (t = 36 deg)
+      // is a straight line; its radius along this angle:
+      float half = sector / 2;
+      float tipX = 0, tipY = kOuter;
+      float inX = kInner * std::sin(half), inY = kInner * std::cos(half);
+      float ux = std::sin(t), uy = std::cos(t);
+      // Where the ray (ux, uy) meets the segment tip..inner corner.
+      float ex = inX - tipX, ey = inY - tipY;
+      float denom = ux * ey - uy * ex;
+      float edge = denom != 0 ? (tipX * ey - tipY * ex) / denom : kOuter;
+      float alpha = std::fmin(1.0f, std::fmax(0.0f, (edge - r) * kStar / 2 + 0.5f));
+      size_t i = (static_cast<size_t>(y) * kStar + x) * 4;
+      img[i] = img[i + 1] = img[i + 2] = 255;
+      img[i + 3] = static_cast<uint8_t>(std::lround(alpha * 255));
+    }
+  return stbi_write_png(path.string().c_str(), kStar, kStar, 4, img.data(), kStar * 4) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +215,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(ui, ec);
   if (ec || !WriteJoystick(ui)) {
     std::fprintf(stderr, "zs_texgen: cannot write the joystick textures into %s\n", ui.string().c_str());
+    return 1;
+  }
+  if (!WriteStar(ui / "Star.png")) {
+    std::fprintf(stderr, "zs_texgen: cannot write the star texture into %s\n", ui.string().c_str());
     return 1;
   }
   const std::filesystem::path icons = ui / "Weapons";

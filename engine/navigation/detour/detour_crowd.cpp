@@ -157,6 +157,11 @@ Vec3 DetourCrowd::Position(int agent) const {
   return {p[0], p[1], p[2]};
 }
 
+uint64_t DetourCrowd::Polygon(int agent) const {
+  const dtCrowdAgent* ag = impl_->crowd->getAgent(agent);
+  return ag->state == DT_CROWDAGENT_STATE_WALKING ? ag->corridor.getFirstPoly() : 0;
+}
+
 Vec3 DetourCrowd::Velocity(int agent) const {
   if (impl_->stopped[static_cast<size_t>(agent)]) return {};
   const float* v = impl_->crowd->getAgent(agent)->vel;

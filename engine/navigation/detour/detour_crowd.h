@@ -2,6 +2,7 @@
 // DetourCrowd: the agents of one nav mesh, moved together by one update.
 // Agents are indices into the crowd's fixed pool (made at init, so adding,
 // steering and updating allocate nothing).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ class DetourCrowd {
   void Update(float dt);
 
   Vec3 Position(int agent) const;
+  // The polygon the agent stands on; 0 when it is on none.
+  uint64_t Polygon(int agent) const;
   Vec3 Velocity(int agent) const;
   bool OnMesh(int agent) const;
   bool HasTarget(int agent) const;      // a target is set and not failed

@@ -1,9 +1,11 @@
 #include "engine/navigation/detour/detour_query.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <array>
+#include <cfloat>
 
 #include "engine/navigation/detour/detour_mesh.h"
 
@@ -22,6 +24,11 @@ struct DetourQuery::Impl {
   // Mutable scratch: a query is logically const, its buffers are not.
   mutable std::array<dtPolyRef, kMaxPolys> polys{};
   mutable std::array<float, kMaxPolys * 3> straight{};
+  // The goal last looked up: a crowd's agents ask for ways to one point in
+  // the same frame, and it is found on the mesh once for all of them.
+  mutable bool goalKnown = false;
+  mutable float goalAt[3] = {}, goalExtents[3] = {}, goalOnMesh[3] = {};
+  mutable dtPolyRef goalRef = 0;
   ~Impl() { dtFreeNavMeshQuery(query); }
 };
 
@@ -53,8 +60,8 @@ bool DetourQuery::FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const {
   return true;
 }
 
-PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents,
-                                 std::vector<Vec3>& corners) const {
+PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners,
+                                 uint64_t fromPolygon) const {
   corners.clear();
   if (!impl_->query) return PathResult::Invalid;
   dtNavMeshQuery& q = *impl_->query;
@@ -62,11 +69,38 @@ PathResult DetourQuery::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents,
   const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
   dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  if (dtStatusFailed(q.findNearestPoly(a, extents, &impl_->filter, &startRef, start)) ||
-      !startRef || dtStatusFailed(q.findNearestPoly(b, extents, &impl_->filter, &endRef, end)) ||
-      !endRef)
+  if (fromPolygon && q.isValidPolyRef(static_cast<dtPolyRef>(fromPolygon), &impl_->filter)) {
+    startRef = static_cast<dtPolyRef>(fromPolygon);
+    dtVcopy(start, a);
+  } else if (dtStatusFailed(q.findNearestPoly(a, extents, &impl_->filter, &startRef, start)) || !startRef) {
     return PathResult::Invalid;
+  }
+  Impl& m = *impl_;
+  auto same = [](const float* x, const float* y) { return x[0] == y[0] && x[1] == y[1] && x[2] == y[2]; };
+  if (!m.goalKnown || !same(m.goalAt, b) || !same(m.goalExtents, extents)) {
+    m.goalKnown = false;
+    if (dtStatusFailed(q.findNearestPoly(b, extents, &m.filter, &m.goalRef, m.goalOnMesh))) m.goalRef = 0;
+    dtVcopy(m.goalAt, b);
+    dtVcopy(m.goalExtents, extents);
+    m.goalKnown = true;
+  }
+  endRef = m.goalRef;
+  dtVcopy(end, m.goalOnMesh);
+  if (!endRef) return PathResult::Invalid;
   int count = 0;
+  // In the open the way is the straight line: a walk along the mesh that
+  // meets no edge settles it without the search (agents ask every few
+  // frames, by the thousand).
+  float hitT = 0, hitNormal[3];
+  if (startRef != endRef &&
+      dtStatusSucceed(q.raycast(startRef, start, end, &impl_->filter, &hitT, hitNormal,
+                                impl_->polys.data(), &count, kMaxPolys)) &&
+      hitT == FLT_MAX && count > 0 && impl_->polys[static_cast<size_t>(count - 1)] == endRef) {
+    corners.push_back({start[0], start[1], start[2]});
+    corners.push_back({end[0], end[1], end[2]});
+    return PathResult::Complete;
+  }
+  count = 0;
   const dtStatus status = q.findPath(startRef, endRef, start, end, &impl_->filter,
                                      impl_->polys.data(), &count, kMaxPolys);
   if (dtStatusFailed(status) || count == 0) return PathResult::Invalid;

@@ -2,6 +2,7 @@
 // DetourQuery: the point and path queries of one nav mesh. Its buffers are
 // made once, so a query allocates nothing but what the caller's corner list
 // needs to grow.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,10 @@ class DetourQuery {
   // ended on another polygon than the goal's (it cannot be reached); the
   // corners then end at the reachable point nearest the goal. Invalid (no
   // corners) when either end is outside `halfExtents` of the mesh.
-  PathResult FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners) const;
+  // `fromPolygon`, when not 0, is the polygon `from` is known to lie on (an
+  // agent's, from its crowd), which saves looking it up.
+  PathResult FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners,
+                      uint64_t fromPolygon = 0) const;
 
  private:
   struct Impl;

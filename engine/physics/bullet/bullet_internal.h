@@ -69,12 +69,26 @@ struct Object {
   std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
   btRigidBody* body = nullptr;
   std::unique_ptr<btCompoundShape> compound;       // bodies of several parts
+  // A body of one part placed off its origin (a capsule centred at a
+  // zombie's waist) keeps that part as its own shape, with the Bullet object
+  // at the part: Bullet's transform is the body's pose times `offset`. A
+  // compound of one child would cost every pair it meets a compound
+  // algorithm, allocated with the pair.
+  btTransform offset = btTransform::getIdentity();
+  bool hasOffset = false;
   std::vector<std::unique_ptr<btConvexInternalShape>> parts;
   std::vector<ShapeDesc> descs;
   std::vector<int32_t> owners;   // collider slot of each part
   std::vector<uint32_t> groups;  // layer bit of each part
   BodyProps props;
   bool trigger = false;
+  bool aabbStale = false;  // moved since its box in the broadphase was last made
+
+  // The body's pose as Bullet's transform and back.
+  btTransform ToWorld(const Pose& pose) const { return hasOffset ? ToBt(pose) * offset : ToBt(pose); }
+  Pose PoseOf(const btTransform& world) const {
+    return FromBt(hasOffset ? world * offset.inverse() : world);
+  }
 
   int PartOf(int childIndex) const {
     return compound && childIndex >= 0 && childIndex < static_cast<int>(parts.size()) ? childIndex
@@ -84,7 +98,17 @@ struct Object {
 };
 
 struct BulletScene::Impl {
-  btDefaultCollisionConfiguration configuration;
+  // Room for contacts between thousands of bodies: past its pools Bullet
+  // takes every new contact manifold and pair algorithm from the heap,
+  // mid-step. About 15 MB per physics world at these sizes.
+  static constexpr int kContactPoolSize = 16384;
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -102,6 +126,15 @@ struct BulletScene::Impl {
   // Bodies resting on or touching `co` are woken, so they notice when it
   // moves or goes away.
   void WakeAround(const btCollisionObject& co);
+  // Bodies moved between steps have their broadphase boxes made again only
+  // when something looks at the broadphase before the step, which remakes
+  // the boxes of every awake object anyway: thousands of bodies pushed from
+  // their transforms each step would otherwise pay for it twice.
+  std::vector<int32_t> staleAabbs;
+  void MarkAabbStale(int32_t handle);
+  void FlushAabbs();
+  // Only those whose present box meets [lo, hi]; the others stay marked.
+  void FlushAabbsNear(const btVector3& lo, const btVector3& hi);
 };
 
 // The object table of a collision object, for callbacks that only see Bullet.

@@ -136,6 +136,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool BulletScene::Raycast(Vec3 from, Vec3 to, const QueryFilter& filter, QueryHit& hit) const {
+  impl_->FlushAabbs();
   RayCallback cb(*impl_, filter);
   impl_->world->rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.hasHit()) return false;
@@ -146,6 +147,7 @@ bool BulletScene::Raycast(Vec3 from, Vec3 to, const QueryFilter& filter, QueryHi
 
 bool BulletScene::SphereCast(Vec3 from, Vec3 to, float radius, const QueryFilter& filter,
                              QueryHit& hit) const {
+  impl_->FlushAabbs();
   btSphereShape sphere(std::max(radius, kMinDimension));
   SweepCallback cb(*impl_, filter, ToBt(to - from));
   const btTransform a(btQuaternion::getIdentity(), ToBt(from));
@@ -158,6 +160,7 @@ bool BulletScene::SphereCast(Vec3 from, Vec3 to, float radius, const QueryFilter
 
 void BulletScene::OverlapSphere(Vec3 center, float radius, const QueryFilter& filter,
                                 std::vector<int32_t>& out) const {
+  impl_->FlushAabbs();
   btSphereShape sphere(std::max(radius, kMinDimension));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -170,6 +173,14 @@ Vec3 BulletScene::SweepBody(int32_t object, Vec3 delta) const {
   const Impl& m = *impl_;
   const Object& o = m.At(object);
   if (o.parts.empty()) return delta;
+  {
+    // Only what may lie in the way needs its box now; the rest wait for the
+    // step.
+    btVector3 lo, hi;
+    o.co->getCollisionShape()->getAabb(o.co->getWorldTransform(), lo, hi);
+    const btScalar reach = ToBt(delta).length() + btScalar(0.1);
+    impl_->FlushAabbsNear(lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach));
+  }
   QueryFilter filter;
   filter.ignoreObject = object;
   const btTransform start = o.co->getWorldTransform();

@@ -155,7 +155,42 @@ void BulletScene::Impl::RemoveFromWorld(Object& o) {
   else world->removeCollisionObject(o.co.get());
 }
 
+void BulletScene::Impl::MarkAabbStale(int32_t handle) {
+  Object& o = At(handle);
+  if (o.aabbStale) return;
+  o.aabbStale = true;
+  staleAabbs.push_back(handle);
+}
+
+void BulletScene::Impl::FlushAabbs() {
+  for (int32_t handle : staleAabbs) {
+    Object* o = objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;  // gone, or its slot taken by a newer object
+    o->aabbStale = false;
+    world->updateSingleAabb(o->co.get());
+  }
+  staleAabbs.clear();
+}
+
+void BulletScene::Impl::FlushAabbsNear(const btVector3& lo, const btVector3& hi) {
+  size_t kept = 0;
+  for (int32_t handle : staleAabbs) {
+    Object* o = objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;
+    btVector3 a, b;
+    o->co->getCollisionShape()->getAabb(o->co->getWorldTransform(), a, b);
+    if (TestAabbAgainstAabb2(a, b, lo, hi)) {
+      o->aabbStale = false;
+      world->updateSingleAabb(o->co.get());
+    } else {
+      staleAabbs[kept++] = handle;
+    }
+  }
+  staleAabbs.resize(kept);
+}
+
 void BulletScene::Impl::WakeAround(const btCollisionObject& co) {
+  FlushAabbs();
   struct Waker final : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -243,8 +278,10 @@ int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, cons
     o->groups.push_back(p.group);
   }
   btCollisionShape* shape = nullptr;
-  if (parts.size() == 1 && IsIdentity(parts[0].local)) {
+  if (parts.size() == 1) {
     shape = o->parts[0].get();
+    o->hasOffset = !IsIdentity(parts[0].local);
+    o->offset = ToBt(parts[0].local);
   } else if (parts.empty()) {
     shape = &m.emptyShape;
   } else {
@@ -258,7 +295,7 @@ int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, cons
   auto rb = std::make_unique<btRigidBody>(info);
   o->body = rb.get();
   o->co = std::move(rb);
-  o->body->setWorldTransform(ToBt(pose));
+  o->body->setWorldTransform(o->ToWorld(pose));
   o->body->setInterpolationWorldTransform(o->body->getWorldTransform());
   o->body->setUserIndex2(bodySlot);
   o->body->setUserIndex3(BodyFlags(props));
@@ -285,6 +322,14 @@ void BulletScene::ClearParts(int32_t handle, uint32_t emptyGroup) {
   btBroadphaseProxy* proxy = o.co->getBroadphaseHandle();
   // Its contacts end with its shape; the pairs go when their boxes part.
   if (proxy) m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &m.dispatcher);
+  // The body stays where it is: Bullet's object moves back to its origin.
+  if (o.hasOffset) {
+    const btTransform origin = o.co->getWorldTransform() * o.offset.inverse();
+    o.co->setWorldTransform(origin);
+    o.co->setInterpolationWorldTransform(origin);
+    o.hasOffset = false;
+    o.offset = btTransform::getIdentity();
+  }
   o.co->setCollisionShape(&m.emptyShape);
   o.compound.reset();
   o.parts.clear();
@@ -302,15 +347,22 @@ void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {
   btCollisionObject& co = *o.co;
   const bool staticSolid = !o.body && !o.trigger;
   if (staticSolid) m.WakeAround(co);
-  const btTransform t = ToBt(pose);
+  const btTransform t = o.ToWorld(pose);
   co.setWorldTransform(t);
   if (teleport || !o.body || !o.props.kinematic) co.setInterpolationWorldTransform(t);
   if (o.body && !o.props.kinematic) o.body->activate(true);
-  m.world->updateSingleAabb(&co);
+  if (o.body) {
+    m.MarkAabbStale(handle);
+  } else {
+    m.world->updateSingleAabb(&co);
+  }
   if (staticSolid) m.WakeAround(co);
 }
 
-Pose BulletScene::GetPose(int32_t handle) const { return FromBt(impl_->At(handle).co->getWorldTransform()); }
+Pose BulletScene::GetPose(int32_t handle) const {
+  const Object& o = impl_->At(handle);
+  return o.PoseOf(o.co->getWorldTransform());
+}
 
 bool BulletScene::IsAwake(int32_t handle) const { return impl_->At(handle).co->isActive(); }
 
@@ -330,7 +382,16 @@ void BulletScene::ResizePart(int32_t handle, int part, const ShapeDesc& shape, P
   const auto i = static_cast<size_t>(part);
   ResizeShapeInPlace(*o.parts[i], shape);
   o.descs[i] = shape;
-  if (o.compound) o.compound->updateChildTransform(part, ToBt(local), true);
+  if (o.compound) {
+    o.compound->updateChildTransform(part, ToBt(local), true);
+  } else if (o.body) {
+    // A lone part moved within its body: the body keeps its pose.
+    const Pose pose = o.PoseOf(o.co->getWorldTransform());
+    o.hasOffset = !IsIdentity(local);
+    o.offset = ToBt(local);
+    o.co->setWorldTransform(o.ToWorld(pose));
+    o.co->setInterpolationWorldTransform(o.co->getWorldTransform());
+  }
   if (!o.props.kinematic) {
     const btScalar mass = std::clamp(o.props.mass, 1e-4f, 1e9f);
     o.body->setMassProps(mass, BodyInertia(o, mass));
@@ -405,9 +466,19 @@ void BulletScene::AddForce(int32_t handle, Vec3 force) {
 }
 
 void BulletScene::Step(float dt) {
+  // The step remakes the boxes of awake objects itself; only a body that
+  // fell asleep since it was moved needs its own.
+  Impl& m = *impl_;
+  for (int32_t handle : m.staleAabbs) {
+    Object* o = m.objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;
+    o->aabbStale = false;
+    if (!o->co->isActive()) m.world->updateSingleAabb(o->co.get());
+  }
+  m.staleAabbs.clear();
   // One step of exactly dt: no sub-steps and no interpolation, so the same
   // input gives the same result.
-  impl_->world->stepSimulation(dt, 0, dt);
+  m.world->stepSimulation(dt, 0, dt);
 }
 
 void BulletScene::CollectContacts(std::vector<ContactPair>& out, bool solidsToo) const {

@@ -23,6 +23,10 @@ const MeshData& MeshRenderer::meshData() const {
   return customMesh ? *customMesh : BuiltinMesh(mesh);
 }
 
+const MeshData& MeshRenderer::drawMesh() const {
+  return customMesh ? *customMesh : BuiltinMesh(mesh, lodDetail);
+}
+
 bool MeshRenderer::SetMesh(std::string_view name) {
   auto parsed = ParsePrimitiveMesh(name);
   if (!parsed) return false;

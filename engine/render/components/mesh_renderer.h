@@ -32,8 +32,16 @@ class MeshRenderer final : public Component {
   std::shared_ptr<Material> sharedMaterial;
   bool castShadows = true;
 
-  // The geometry this renderer draws.
+  // Set every frame by a LodGroup above this renderer (see lod_group.h), and
+  // back to these values when the group goes: the detail its built-in mesh is
+  // drawn at, and whether the group's level lets it cast a real shadow.
+  int lodDetail = 0;
+  bool lodCastShadows = true;
+
+  // The geometry this renderer stands for (full detail).
   const MeshData& meshData() const;
+  // What is drawn this frame: meshData() at the group's detail.
+  const MeshData& drawMesh() const;
   // False for a name that is no built-in mesh; the mesh is then unchanged.
   bool SetMesh(std::string_view name);
 

@@ -1,5 +1,5 @@
 #pragma once
-// RenderRegistry: the cameras, lights and mesh renderers that are enabled on
+// RenderRegistry: the cameras, lights, mesh renderers and LOD groups that are enabled on
 // active entities in one World, kept by the components themselves (added on
 // enable, removed on disable, which always comes before a destroy). The scene
 // bridge and Camera::main walk these lists instead of every entity, so a
@@ -13,6 +13,7 @@ namespace eng {
 
 class Camera;
 class Light;
+class LodGroup;
 class MeshRenderer;
 
 class RenderRegistry {
@@ -20,6 +21,8 @@ class RenderRegistry {
   void Add(Camera& camera) { AddUnique(cameras_, &camera); }
   void Add(Light& light) { AddUnique(lights_, &light); }
   void Add(MeshRenderer& renderer) { AddUnique(renderers_, &renderer); }
+  void Add(LodGroup& group) { AddUnique(lodGroups_, &group); }
+  void Remove(LodGroup& group) { std::erase(lodGroups_, &group); }
   void Remove(Camera& camera) { std::erase(cameras_, &camera); }
   void Remove(Light& light) { std::erase(lights_, &light); }
   void Remove(MeshRenderer& renderer) { std::erase(renderers_, &renderer); }
@@ -27,6 +30,7 @@ class RenderRegistry {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  const std::vector<LodGroup*>& lodGroups() const { return lodGroups_; }
 
  private:
   template <class T>
@@ -39,6 +43,7 @@ class RenderRegistry {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<LodGroup*> lodGroups_;
 };
 
 }  // namespace eng

@@ -33,7 +33,6 @@ std::string MeshPrograms::Init() {
         p.uLightDir = sp.Uniform("uLightDir");
         p.uLightColor = sp.Uniform("uLightColor");
         p.uAmbient = sp.Uniform("uAmbient");
-        p.uColor = sp.Uniform("uColor");
         p.uUvTransform = sp.Uniform("uUvTransform");
         // Sampler units never change, so they are set once here.
         sp.Use();

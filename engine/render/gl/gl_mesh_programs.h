@@ -31,7 +31,7 @@ class MeshPrograms {
   struct Program {
     ShaderProgram program;
     GLint uViewProj = -1, uLightViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1;
-    GLint uColor = -1, uUvTransform = -1;
+    GLint uUvTransform = -1;
     uint64_t frame = 0;  // the frame whose uniforms it holds
   };
 

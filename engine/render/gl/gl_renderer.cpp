@@ -11,8 +11,10 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_blobs.h"
 #include "engine/render/gl/gl_canvas.h"
 #include "engine/render/gl/gl_math.h"
+#include "engine/render/gl/gl_merged.h"
 #include "engine/render/gl/gl_mesh_programs.h"
 #include "engine/render/gl/gl_lines.h"
 #include "engine/render/gl/gl_particles.h"
@@ -45,12 +47,15 @@ struct Frustum {
     planes[3] = row(3) - row(1);
     planes[4] = row(3) + row(2);
     planes[5] = row(3) - row(2);
+    // Unit normals once here, not a square root per plane per item.
+    for (glm::vec4& p : planes) {
+      const float len = glm::length(glm::vec3(p));
+      if (len > 0) p /= len;
+    }
   }
   bool Overlaps(const glm::vec3& center, float radius) const {
-    for (const glm::vec4& p : planes) {
-      const float len = glm::length(glm::vec3(p));
-      if (glm::dot(glm::vec3(p), center) + p.w < -radius * len) return false;
-    }
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
     return true;
   }
 };
@@ -71,6 +76,31 @@ double MillisecondsSince(Clock::time_point start) {
 
 bool IsTransparent(const Material& m) { return m.color.a < 0.999f; }
 
+// Materials that draw alike but for their colour share one instanced call;
+// the colour travels with each instance. Orders materials so that those
+// drawing alike sit together.
+bool LookLess(const Material& a, const Material& b) {
+  if (a.lookId() != b.lookId()) return a.lookId() < b.lookId();
+  if (a.textureScale.x != b.textureScale.x) return a.textureScale.x < b.textureScale.x;
+  if (a.textureScale.y != b.textureScale.y) return a.textureScale.y < b.textureScale.y;
+  if (a.textureOffset.x != b.textureOffset.x) return a.textureOffset.x < b.textureOffset.x;
+  return a.textureOffset.y < b.textureOffset.y;
+}
+
+bool SameLook(const Material& a, const Material& b) {
+  return &a == &b || (!LookLess(a, b) && !LookLess(b, a) && a.shader == b.shader);
+}
+
+// Model matrix and colour, as the mesh programs read an instance.
+void WriteInstance(const DrawItem& item, float* out) {
+  std::copy_n(item.model.m, 16, out);
+  const Color& c = item.material->color;
+  out[16] = c.r;
+  out[17] = c.g;
+  out[18] = c.b;
+  out[19] = c.a;
+}
+
 gl::MeshShading ShadingOf(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::Lit: return gl::MeshShading::Lit;
@@ -90,11 +120,14 @@ struct GlRenderer::Visible {
 };
 
 // Consecutive visible items sharing mesh and material: one draw call.
+constexpr size_t kNotMerged = static_cast<size_t>(-1);
+
 struct GlRenderer::Run {
   size_t start, end;
   bool transparent;
   float radius;  // largest member's
   float depth;   // farthest member's
+  size_t mergedFirst = kNotMerged;  // first index in the merged stream, if drawn there
 };
 
 GlRenderer::GlRenderer() = default;
@@ -127,13 +160,18 @@ bool GlRenderer::Init(const RenderSettings& settings) {
   textures_ = std::make_unique<gl::GlTextureCache>();
   shadowMap_ = std::make_unique<gl::ShadowMap>();
   particles_ = std::make_unique<gl::ParticlePainter>();
+  blobs_ = std::make_unique<gl::BlobPainter>();
+  merged_ = std::make_unique<gl::MergedStream>();
+  shadowMerged_ = std::make_unique<gl::MergedStream>();
+  merged_->Init();
+  shadowMerged_->Init();
   canvas_ = std::make_unique<gl::CanvasPainter>();
   lines_ = std::make_unique<gl::LinePainter>();
   meshPrograms_ = std::make_unique<gl::MeshPrograms>();
   depthProgram_ = std::make_unique<gl::ShaderProgram>();
   for (std::string e : {meshPrograms_->Init(),
                         depthProgram_->Build("depth", gl::kDepthVertex, gl::kDepthFragment),
-                        particles_->Init(), canvas_->Init(), lines_->Init()}) {
+                        particles_->Init(), blobs_->Init(), canvas_->Init(), lines_->Init()}) {
     if (!e.empty()) {
       error_ = "OpenGL shader build failed: " + e;
       return false;
@@ -173,7 +211,7 @@ const Font* GlRenderer::font() const { return ready_ ? canvas_->font() : nullptr
 
 size_t GlRenderer::UploadInstances(size_t count) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t bytes = count * 16 * sizeof(float);
+  const size_t bytes = count * gl::kInstanceBytes;
   instanceCapacity_ = std::max(instanceCapacity_, bytes);
   // Orphan, then fill: the previous pass may still be reading the old store.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
@@ -224,6 +262,8 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ScenePass(list, height, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
+  stats_.blobDrawCalls = blobs_->Draw(list.blobs, viewProj);
+  stats_.blobs = stats_.blobDrawCalls ? static_cast<int>(list.blobs.size()) : 0;
   // Hands the meshes to the rasteriser now: a tiling or software rasteriser
   // then shades them while particles and the canvas are still being
   // submitted, instead of starting on the whole frame at the end.
@@ -237,8 +277,8 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   stats_.sceneMs = std::chrono::duration<double, std::milli>(canvasStart - sceneStart).count();
   stats_.canvasDrawCalls = canvas_->Draw(list.canvas, width, height, *textures_, frame_);
   stats_.canvasMs = MillisecondsSince(canvasStart);
-  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.particleDrawCalls +
-                     stats_.lineDrawCalls + stats_.canvasDrawCalls;
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.blobDrawCalls +
+                     stats_.particleDrawCalls + stats_.lineDrawCalls + stats_.canvasDrawCalls;
 
   glBindVertexArray(0);
   glUseProgram(0);
@@ -257,15 +297,15 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
     glm::vec3 c;
     float r;
     WorldSphere(*item.mesh, gl::ToGlm(item.model), c, r);
-    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &CoarseMesh(*item.mesh), 0, r, 0});
+    if (frustum.Overlaps(c, r)) visible_.push_back({&item, &CoarserMesh(*item.mesh), 0, r, 0});
   }
   shadowMap_->BeginPass();
   if (visible_.empty()) return;
   std::sort(visible_.begin(), visible_.end(),
             [](const Visible& a, const Visible& b) { return a.mesh < b.mesh; });
-  instanceData_.resize(visible_.size() * 16);
+  instanceData_.resize(visible_.size() * gl::kInstanceFloats);
   for (size_t i = 0; i < visible_.size(); ++i)
-    std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
+    WriteInstance(*visible_[i].item, &instanceData_[i * gl::kInstanceFloats]);
   UploadInstances(visible_.size());
 
   depthProgram_->Use();
@@ -279,17 +319,37 @@ void GlRenderer::ShadowPass(const RenderList& list, const float* lightViewProjPt
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
+  // Runs of one mesh; tiny meshes with many copies go through the merged stream.
+  runs_.clear();
+  shadowMerged_->Begin();
   for (size_t start = 0; start < visible_.size();) {
     const MeshData* mesh = visible_[start].mesh;
     size_t end = start;
     while (end < visible_.size() && visible_[end].mesh == mesh) ++end;
-    const gl::GlMesh& gm = meshes_->Get(*mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, start * 64);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(end - start));
-    ++stats_.shadowDrawCalls;
-    stats_.shadowInstances += static_cast<int>(end - start);
+    Run run{start, end, false, 0, 0};
+    if (mesh->positions.size() <= gl::kMergeMaxVertices && end - start >= gl::kMergeMinCopies) {
+      mergeItems_.clear();
+      for (size_t i = start; i < end; ++i) mergeItems_.push_back(visible_[i].item);
+      run.mergedFirst = shadowMerged_->Append(*mesh, mergeItems_.data(), mergeItems_.size());
+    }
+    runs_.push_back(run);
     start = end;
+  }
+  shadowMerged_->Upload();
+  for (const Run& run : runs_) {
+    const MeshData& mesh = *visible_[run.start].mesh;
+    const size_t count = run.end - run.start;
+    if (run.mergedFirst != kNotMerged) {
+      shadowMerged_->Draw(run.mergedFirst, mesh.indices.size() * count);
+    } else {
+      const gl::GlMesh& gm = meshes_->Get(mesh, frame_);
+      gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * gl::kInstanceBytes);
+      glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(count));
+    }
+    ++stats_.shadowDrawCalls;
+    stats_.shadowInstances += static_cast<int>(count);
+    stats_.shadowTriangles += static_cast<int64_t>(mesh.triangleCount() * count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
@@ -320,15 +380,20 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     visible_.push_back({&item, small ? &CoarseMesh(*item.mesh) : item.mesh, order, r, depth});
   }
   if (visible_.empty()) return;
-  // Sorting by (order, material, mesh) makes each pair one contiguous run.
+  // Sorting by (order, look, mesh) makes each pair one contiguous run.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
     if (a.order != b.order) return a.order < b.order;
-    if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    const Material& ma = *a.item->material;
+    const Material& mb = *b.item->material;
+    if (&ma != &mb) {
+      if (LookLess(ma, mb)) return true;
+      if (LookLess(mb, ma)) return false;
+    }
     return a.mesh < b.mesh;
   });
-  instanceData_.resize(visible_.size() * 16);
+  instanceData_.resize(visible_.size() * gl::kInstanceFloats);
   for (size_t i = 0; i < visible_.size(); ++i)
-    std::copy_n(visible_[i].item->model.m, 16, &instanceData_[i * 16]);
+    WriteInstance(*visible_[i].item, &instanceData_[i * gl::kInstanceFloats]);
   UploadInstances(visible_.size());
 
   gl::MeshFrameUniforms frameUniforms;
@@ -350,7 +415,8 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     const DrawItem& first = *visible_[start].item;
     Run run{start, start, IsTransparent(*first.material), 0, -1e30f};
     while (run.end < visible_.size() && visible_[run.end].mesh == visible_[run.start].mesh &&
-           visible_[run.end].item->material == first.material) {
+           visible_[run.end].order == visible_[run.start].order &&
+           SameLook(*visible_[run.end].item->material, *first.material)) {
       run.radius = std::max(run.radius, visible_[run.end].radius);
       run.depth = std::max(run.depth, visible_[run.end].depth);
       ++run.end;
@@ -358,6 +424,15 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     runs_.push_back(run);
     start = run.end;
   }
+  merged_->Begin();
+  for (Run& run : runs_) {
+    const MeshData& mesh = *visible_[run.start].mesh;
+    if (mesh.positions.size() > gl::kMergeMaxVertices || run.end - run.start < gl::kMergeMinCopies) continue;
+    mergeItems_.clear();
+    for (size_t i = run.start; i < run.end; ++i) mergeItems_.push_back(visible_[i].item);
+    run.mergedFirst = merged_->Append(mesh, mergeItems_.data(), mergeItems_.size());
+  }
+  merged_->Upload();
   // Opaque: small things first, so the ground drawn last loses its hidden
   // pixels to the depth test before they are shaded (software rasterisers are
   // bound by shading). Transparent: far to near, after all opaque runs.
@@ -388,7 +463,6 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
       const Texture* main = m.GetTexture(kMainTex).get();
       const gl::MeshPrograms::Program& p =
           meshPrograms_->Use(ShadingOf(m.shader), main != nullptr, shadows, frame_, frameUniforms);
-      glUniform4f(p.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
       glUniform4f(p.uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
       const auto bind = [&](int unit, const Texture* tex) {
@@ -406,13 +480,18 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
         bind(gl::kUnitMain, main);
       }
     }
-    const gl::GlMesh& gm = meshes_->Get(*visible_[run.start].mesh, frame_);
-    gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * 64);
+    const MeshData& mesh = *visible_[run.start].mesh;
     const auto count = static_cast<GLsizei>(run.end - run.start);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (run.mergedFirst != kNotMerged) {
+      merged_->Draw(run.mergedFirst, mesh.indices.size() * static_cast<size_t>(count));
+    } else {
+      const gl::GlMesh& gm = meshes_->Get(mesh, frame_);
+      gl::GlMeshCache::BindInstances(gm, instanceBuffer_, run.start * gl::kInstanceBytes);
+      glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    }
     ++stats_.sceneDrawCalls;
     stats_.instances += count;
-    stats_.triangles += static_cast<int64_t>(gm.indexCount / 3) * count;
+    stats_.triangles += static_cast<int64_t>(mesh.triangleCount()) * count;
   }
   if (blending) {
     glDisable(GL_BLEND);

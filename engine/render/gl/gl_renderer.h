@@ -5,12 +5,15 @@
 // window's or an offscreen one); it never creates or switches contexts.
 //
 // Per frame: a shadow pass from the directional light, the camera pass with
-// every (mesh, material) pair drawn as one instanced call, particles as
-// camera-facing quads, debug lines over the scene, then the canvas on top. Curved built-in meshes are
-// drawn coarse in the shadow pass and where they are small on screen, so a
-// pair may take two calls (one per detail level), still independent of how
-// many entities share it. Everything it needs from the CPU side is read
-// during Render; nothing in the list is kept.
+// every (mesh, look) pair drawn as one instanced call, blob shadows on the
+// ground, particles as camera-facing quads, debug lines over the scene, then
+// the canvas on top. A look is a material and its copies that differ only in
+// colour: the colour goes with each instance. Curved built-in meshes cast
+// shadows one detail level coarser than they are drawn, and are drawn coarse
+// where they are small on screen, so a pair may take two calls (one per
+// detail level), still independent of how many entities share it.
+// Everything it needs from the CPU side is read during Render; nothing in
+// the list is kept.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 namespace eng {
 
 struct RenderList;
+struct DrawItem;
 class Font;
 
 // What the last Render call did, for benchmarks and tests.
@@ -34,7 +38,10 @@ struct RenderStats {
   int instances = 0;          // mesh instances the camera pass drew
   int shadowInstances = 0;
   int particles = 0;
+  int blobDrawCalls = 0;
+  int blobs = 0;              // blob shadows drawn
   int64_t triangles = 0;      // camera pass meshes
+  int64_t shadowTriangles = 0;
   int culled = 0;             // items outside the camera's view
   // Milliseconds the calling thread spent submitting each part of the frame
   // (shadow, camera pass and particles; then the canvas). The rasteriser's
@@ -48,6 +55,8 @@ class GlMeshCache;
 class GlTextureCache;
 class ShadowMap;
 class ParticlePainter;
+class BlobPainter;
+class MergedStream;
 class CanvasPainter;
 class LinePainter;
 class ShaderProgram;
@@ -96,6 +105,8 @@ class GlRenderer {
   std::unique_ptr<gl::GlTextureCache> textures_;
   std::unique_ptr<gl::ShadowMap> shadowMap_;
   std::unique_ptr<gl::ParticlePainter> particles_;
+  std::unique_ptr<gl::BlobPainter> blobs_;
+  std::unique_ptr<gl::MergedStream> merged_, shadowMerged_;
   std::unique_ptr<gl::CanvasPainter> canvas_;
   std::unique_ptr<gl::LinePainter> lines_;
   std::unique_ptr<gl::MeshPrograms> meshPrograms_;
@@ -107,7 +118,8 @@ class GlRenderer {
   // Reused every frame so a steady scene allocates nothing.
   std::vector<Visible> visible_;
   std::vector<Run> runs_;
-  std::vector<float> instanceData_;  // 16 floats per instance
+  std::vector<float> instanceData_;  // gl::kInstanceFloats per instance
+  std::vector<const DrawItem*> mergeItems_;
 };
 
 }  // namespace eng

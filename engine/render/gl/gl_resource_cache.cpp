@@ -51,6 +51,8 @@ void Upload(const MeshData& mesh, GlMesh& out) {
     glEnableVertexAttribArray(kAttribModel + c);
     glVertexAttribDivisor(kAttribModel + c, 1);
   }
+  glEnableVertexAttribArray(kAttribColor);
+  glVertexAttribDivisor(kAttribColor, 1);
   glBindVertexArray(0);
   out.indexCount = static_cast<GLsizei>(mesh.indices.size());
   out.version = mesh.version();
@@ -74,10 +76,13 @@ const GlMesh& GlMeshCache::Get(const MeshData& mesh, uint64_t frame) {
 void GlMeshCache::BindInstances(const GlMesh& mesh, GLuint instanceBuffer, size_t offset) {
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const auto stride = static_cast<GLsizei>(kInstanceBytes);
   for (GLuint c = 0; c < 4; ++c) {
-    glVertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, 64,
+    glVertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offset + c * 16));
   }
+  glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offset + 64));
 }
 
 void GlMeshCache::Collect(uint64_t frame, uint64_t maxAge) {

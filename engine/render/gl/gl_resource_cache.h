@@ -19,6 +19,10 @@ inline constexpr GLuint kAttribPosition = 0;
 inline constexpr GLuint kAttribNormal = 1;
 inline constexpr GLuint kAttribUv = 2;
 inline constexpr GLuint kAttribModel = 3;  // four columns: 3..6
+inline constexpr GLuint kAttribColor = 7;  // the instance's material colour
+// One instance in the instance buffer: the model matrix, then the colour.
+inline constexpr size_t kInstanceFloats = 20;
+inline constexpr size_t kInstanceBytes = kInstanceFloats * sizeof(float);
 
 struct GlMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
@@ -31,8 +35,8 @@ class GlMeshCache {
  public:
   ~GlMeshCache() { Clear(); }
   const GlMesh& Get(const MeshData& mesh, uint64_t frame);
-  // Points the per-instance model matrix attributes of `mesh` at `offset`
-  // bytes into `instanceBuffer` (tightly packed 4x4 floats).
+  // Points the per-instance attributes of `mesh` at `offset` bytes into
+  // `instanceBuffer` (kInstanceFloats per instance: 4x4 model, RGBA colour).
   static void BindInstances(const GlMesh& mesh, GLuint instanceBuffer, size_t offset);
   void Collect(uint64_t frame, uint64_t maxAge);
   void Clear();

@@ -11,7 +11,9 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
+flat out vec4 vColor;
 #if LIT
 out vec3 vNormal;
 #endif
@@ -25,6 +27,7 @@ out vec3 vLightPos;  // shadow map coordinates and depth, 0..1
 #endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
+  vColor = aColor;
 #if LIT
   // The cofactor matrix is the inverse transpose up to scale: normals stay
   // perpendicular under non-uniform scale without a per-vertex inverse.
@@ -65,7 +68,7 @@ uniform sampler2D uMainTex;
 in vec3 vLightPos;
 uniform sampler2DShadow uShadowMap;
 #endif
-uniform vec4 uColor;
+flat in vec4 vColor;  // the material's, per instance
 out vec4 fragColor;
 
 #if SHADOWS
@@ -83,7 +86,7 @@ float Lit(float ndl) { return 1.0; }
 #endif
 
 void main() {
-  vec4 c = uColor;
+  vec4 c = vColor;
 #if LIT
   vec3 n = normalize(vNormal);
 #endif
@@ -113,6 +116,32 @@ void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
 
 const char* const kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+const char* const kBlobVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aDarkness;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vDarkness;
+void main() {
+  vCorner = aCorner;
+  vDarkness = aDarkness;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBlobFragment = R"(#version 330 core
+in vec2 vCorner;
+in float vDarkness;
+out vec4 fragColor;
+void main() {
+  float d = dot(vCorner, vCorner);
+  if (d >= 1.0) discard;
+  // Full darkness over the inner half, fading to nothing at the rim.
+  fragColor = vec4(0.0, 0.0, 0.0, vDarkness * (1.0 - smoothstep(0.25, 1.0, d)));
+}
 )";
 
 const char* const kParticleVertex = R"(#version 330 core

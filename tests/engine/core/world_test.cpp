@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,37 @@ TEST(WorldSignals, ASceneHandlerMayConnectMoreWhileItRuns) {
   world.sceneLoaded.Emit(scene);
   world.sceneLoaded.Emit(scene);
   EXPECT_EQ(runs, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The stage clocks cost nothing until asked for, then give each stage its
+// own time, summed over frames until Reset.
+TEST(WorldStageTimers, OffByDefaultAndThenEachStageKeepsItsOwnTime) {
+  eng::World world;
+  world.AddFrameHook(eng::FrameStage::Animate, [] {
+    const auto began = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() == began) {
+    }
+  });
+  eng::StageTimers& timers = world.stageTimers();
+  world.Tick(1.0f / 60);
+  EXPECT_FALSE(timers.enabled());
+  EXPECT_EQ(timers.Milliseconds(eng::FrameStage::Animate), 0.0);
+
+  timers.SetEnabled(true);
+  world.Tick(1.0f / 60);
+  const double once = timers.Milliseconds(eng::FrameStage::Animate);
+  EXPECT_GT(once, 0.0);
+  world.Tick(1.0f / 60);
+  EXPECT_GT(timers.Milliseconds(eng::FrameStage::Animate), once);  // summed over frames
+
+  timers.Reset();
+  timers.SetEnabled(false);
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(timers.Milliseconds(eng::FrameStage::Animate), 0.0);
 }
 
 }  // namespace

@@ -58,6 +58,39 @@ Entity& Character(PhysicsTest& t, Vec3 at, Vec3 velocity, bool kinematic) {
   return e;
 }
 
+// A lone collider off its body's origin (a capsule centred at a zombie's
+// waist) is where the body is plus its centre, through a step, a teleport
+// and a change of the centre, for either kind of body.
+TEST_F(BodyTest, ALoneColliderOffTheOriginFollowsTheBodyAndItsCentre) {
+  for (const bool kinematic : {true, false}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    Restart();
+    Entity& post = Make("Post", {2, 0, 0});
+    Rigidbody& rb = Body(post, kinematic);
+    rb.useGravity = false;
+    rb.constraints = kFreezeRotation;
+    auto& capsule = post.AddComponent<CapsuleCollider>();  // radius 0.5, height 2
+    capsule.center = {0, 1, 0};
+    auto topAt = [](Vec3 x) {
+      RaycastHit hit;
+      return Physics::Raycast(x + Vec3{0, 10, 0}, {0, -1, 0}, hit) ? hit.point.y : -1.0f;
+    };
+    Steps(1);
+    EXPECT_NEAR(topAt({2, 0, 0}), 2, 1e-3f);
+    capsule.center = {0, 3, 0};
+    Steps(1);
+    EXPECT_NEAR(topAt({2, 0, 0}), 4, 1e-3f);
+    post.transform().SetPosition({-3, 0, 1});
+    Steps(1);
+    EXPECT_NEAR(topAt({-3, 0, 1}), 4, 1e-3f);
+    for (const Vec3 p : {post.transform().position(), rb.position()}) {
+      EXPECT_NEAR(p.x, -3, 1e-4f);
+      EXPECT_NEAR(p.y, 0, 1e-4f);
+      EXPECT_NEAR(p.z, 1, 1e-4f);
+    }
+  }
+}
+
 TEST_F(BodyTest, MovePositionIntoAWallStopsAtTheWallAndSlidesAlongIt) {
   // A wall whose face is at x = 2.5; the capsule (radius 0.5) stops at x = 2.
   struct Case {

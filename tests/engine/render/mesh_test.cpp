@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace eng {
 namespace {
@@ -106,6 +107,36 @@ TEST(MeshTest, CoarseMeshesHaveFewerTrianglesButTheSameSize) {
   const MeshData custom = MakeSphere();  // not the built-in instance
   EXPECT_EQ(&CoarseMesh(custom), &custom);
   EXPECT_EQ(&CoarseMesh(BuiltinMesh(PrimitiveMesh::Cube)), &BuiltinMesh(PrimitiveMesh::Cube));
+}
+
+TEST(MeshTest, EveryDetailLevelIsSmallerKeepsTheSizeAndHasNoCollapsedTriangles) {
+  for (int k = 0; k <= static_cast<int>(PrimitiveMesh::Cone); ++k) {
+    const auto kind = static_cast<PrimitiveMesh>(k);
+    const MeshData& full = BuiltinMesh(kind);
+    EXPECT_EQ(&BuiltinMesh(kind, 0), &full);
+    EXPECT_EQ(&BuiltinMesh(kind, 1), &CoarseMesh(full));
+    for (int level = 0; level < kMeshDetailLevels; ++level) {
+      const MeshData& m = BuiltinMesh(kind, level);
+      const std::string what = std::string(PrimitiveMeshName(kind)) + " level " + std::to_string(level);
+      if (level > 0 && &m != &BuiltinMesh(kind, level - 1)) {
+        EXPECT_LT(m.triangleCount(), BuiltinMesh(kind, level - 1).triangleCount()) << what;
+      }
+      EXPECT_NEAR(m.bounds.extents.x, full.bounds.extents.x, 1e-4f) << what;
+      EXPECT_NEAR(m.bounds.extents.y, full.bounds.extents.y, 1e-4f) << what;
+      EXPECT_NEAR(m.bounds.extents.z, full.bounds.extents.z, 1e-4f) << what;
+      for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                   c = m.positions[m.indices[t + 2]];
+        ASSERT_GT(Cross(b - a, c - a).magnitude(), 1e-7f) << what << " triangle " << t / 3;
+      }
+    }
+  }
+  EXPECT_EQ(&CoarserMesh(BuiltinMesh(PrimitiveMesh::Sphere)), &BuiltinMesh(PrimitiveMesh::Sphere, 1));
+  EXPECT_EQ(&CoarserMesh(BuiltinMesh(PrimitiveMesh::Sphere, 1)), &BuiltinMesh(PrimitiveMesh::Sphere, 2));
+  EXPECT_EQ(&CoarserMesh(BuiltinMesh(PrimitiveMesh::Sphere, 3)), &BuiltinMesh(PrimitiveMesh::Sphere, 3));
+  // Beyond the lowest level stays the lowest; a mesh without levels is itself.
+  EXPECT_EQ(&BuiltinMesh(PrimitiveMesh::Capsule, 9), &BuiltinMesh(PrimitiveMesh::Capsule, kMeshDetailLevels - 1));
+  EXPECT_EQ(&BuiltinMesh(PrimitiveMesh::Cube, 2), &BuiltinMesh(PrimitiveMesh::Cube));
 }
 
 TEST(MeshTest, CopiesAndEditsGetFreshVersions) {

@@ -13,6 +13,7 @@ struct ScaleCase {
   int width, height;
   float match;
   float scale;
+  ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class CanvasScaleTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
@@ -21,6 +22,7 @@ TEST_P(CanvasScaleTest, ScalesFromTheReferenceResolutionAndStaysFinite) {
   const ScaleCase c = GetParam();
   SetScreenSize(world, c.width, c.height);
   canvas->matchWidthOrHeight = c.match;
+  canvas->screenMatchMode = c.mode;
   EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
   // The canvas always covers the whole window, whatever its size.
   const Rect r = canvas->rect();
@@ -37,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{100, 100, 0, 100.0f / 1080}, ScaleCase{0, 0, 0, 1.0f / 1080},
                       ScaleCase{-5, 300, 0, 1.0f / 1080}, ScaleCase{540, 1920, 1, 1.0f},
                       // Twice as wide and half as tall as the reference: a half-way match is 1.
-                      ScaleCase{2160, 960, 0.5f, 1.0f}));
+                      ScaleCase{2160, 960, 0.5f, 1.0f},
+                      // Shrink: the smaller axis, whatever the match says.
+                      ScaleCase{1280, 720, 0, 0.375f, ScreenMatchMode::Shrink},
+                      ScaleCase{1080, 2400, 1, 1.0f, ScreenMatchMode::Shrink},
+                      ScaleCase{540, 960, 0, 0.5f, ScreenMatchMode::Shrink},
+                      ScaleCase{0, 0, 0, 1.0f / 1920, ScreenMatchMode::Shrink}));
 
 TEST_F(UiTest, BadReferenceResolutionDoesNotDivideByZero) {
   canvas->referenceResolution = {0, -1};

@@ -4,11 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
+#include "game/core/game_global.h"
+#include "game/progress/game_progress.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
 namespace {
 
+using testing_support::FirstBossLevel;
 using testing_support::GameRun;
 
 // Frames of the real game with the built-in player's finger fed in before
@@ -43,8 +46,21 @@ TEST(AutoPlayer, WaitsForTheLobbyTapsToStartAndWalksToTheGoal) {
   EXPECT_EQ(run.world().input().rawTouches().size(), 0u);
 }
 
+TEST(AutoPlayer, AfterAWinTapsNextLevelAndStartsIt) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  AutoPlayer player;
+  auto& ev = run.events();
+  Play(run, player, 2 * 60 * 60, [&] { return ev.Count("InitStage") == 2; });
+  ASSERT_EQ(ev.Count("InitStage"), 2);
+  // lobby -> stage -> victory summary -> next level -> lobby -> stage
+  EXPECT_LT(ev.IndexOf("PlayerOnGoalEnd"), ev.IndexOf("EndStage"));
+  EXPECT_EQ(ev.Count("ReloadStage"), 1);
+  EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 2);
+}
+
 TEST(AutoPlayer, OnABossMapHuntsWhileTheGoalIsClosed) {
-  GameRun run(std::nullopt, 5);  // every fifth level is a boss map
+  GameRun run(std::nullopt, FirstBossLevel());
   ASSERT_TRUE(run.started()) << run.startError();
   eng::LogCapture log;
   AutoPlayer player;

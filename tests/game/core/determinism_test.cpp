@@ -12,6 +12,7 @@
 namespace game {
 namespace {
 
+using testing_support::FirstBossLevel;
 using testing_support::GameRun;
 
 size_t WorldHash(eng::World& world) {
@@ -27,7 +28,8 @@ size_t WorldHash(eng::World& world) {
 }
 
 size_t Play(uint64_t seed, std::string* mapName) {
-  GameRun run(std::nullopt, 6, seed);  // a random map with a biome change
+  // The level after a boss level: a random map with a biome change.
+  GameRun run(std::nullopt, FirstBossLevel() + 1, seed);
   run.UntilLobby();
   run.Tap(270, 480, 20);
   run.Frames(60);
@@ -56,7 +58,7 @@ TEST(Determinism, TheLevelFlagPicksTheMapOfThatLevel) {
     ASSERT_TRUE(run.UntilLobby());
     EXPECT_EQ(GameManager::instance->lastLevel->name(), c.folderMap);
   }
-  GameRun boss(std::nullopt, 5);
+  GameRun boss(std::nullopt, FirstBossLevel());
   ASSERT_TRUE(boss.UntilLobby());
   EXPECT_TRUE(GameManager::instance->IsBossStage());
 }

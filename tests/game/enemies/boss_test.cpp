@@ -23,6 +23,7 @@ namespace game {
 namespace {
 
 using testing_support::EnemyWorld;
+using testing_support::FirstBossLevel;
 using testing_support::GameRun;
 
 const eng::TemplateRef kMember("Enemies/HordeZombie");
@@ -160,7 +161,7 @@ TEST(ZombieBossTest, APointWhereNoHordeCanStandIsTriedAgainTheNextFrame) {
 }
 
 TEST(BossMapTest, TheGoalOpensOnlyOnceTheRegistryIsEmpty) {
-  GameRun run(std::nullopt, 5);
+  GameRun run(std::nullopt, FirstBossLevel());
   ASSERT_TRUE(run.UntilLobby());
   auto* map = GameManager::instance->lastLevel->GetComponent<MapData>();
   ASSERT_TRUE(map->isBoss);

@@ -230,6 +230,21 @@ TEST(EnemyManagerTest, AnEnemyWithinKillDistanceHurtsThePlayerInEveryPass) {
   EXPECT_TRUE(EnemyWorld::Movement(close)->checks.empty());
 }
 
+// The registry calls movements through plain pointers: one destroyed on its
+// own (the sanitizer sees any later call) leaves its enemy registered, still.
+TEST(EnemyManagerTest, AMovementDestroyedOnItsOwnIsNeverCalledAgain) {
+  EnemyWorld w;
+  w.AddPlayer({0, 0, 0});
+  EnemyData& e = w.AddEnemy({0, 0, 10}, 1, true);
+  w.StartStage();
+  w.Frames(1);
+  ASSERT_FALSE(EnemyWorld::Movement(e)->checks.empty());
+  w.world().Destroy(*EnemyWorld::Movement(e));
+  w.Frames(3);
+  EXPECT_EQ(w.registry().enemies.size(), 1u);
+  EXPECT_TRUE(e.data.move);
+}
+
 TEST(EnemyManagerTest, AnEnemyGoingAwayLeavesTheRegistry) {
   EnemyWorld w;
   EnemyData& a = w.AddEnemy({1, 0, 0});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -220,10 +221,13 @@ TEST(EnemiesGenerationTest, TheFirstLevelIsBuiltWithItsZombiesNumberedSpawnerByS
 }
 
 TEST(EnemiesGenerationTest, EveryMapPlacesItsZombiesOnOpenGroundWithRoomBetweenThem) {
-  const char* maps[] = {"InitialMaps/Map1", "InitialMaps/Map2",     "InitialMaps/Map3",
-                        "RandomMaps/Alleys", "RandomMaps/Courtyard", "RandomMaps/Crossroads",
-                        "BossMaps/Arena",    "BossMaps/Fortress"};
-  for (const char* name : maps) {
+  std::vector<std::string> maps;
+  const std::filesystem::path root = std::filesystem::path(ZS_ASSETS_DIR) / "Resources";
+  for (const char* folder : {"InitialMaps", "RandomMaps", "BossMaps"})
+    for (const auto& file : std::filesystem::directory_iterator(root / folder))
+      if (file.path().extension() == ".json") maps.push_back(std::string(folder) + "/" + file.path().stem().string());
+  ASSERT_GE(maps.size(), 8u);
+  for (const std::string& name : maps) {
     EnemyWorld w;
     eng::Entity* map = eng::Instantiate(eng::TemplateRef(name));
     ASSERT_NE(map, nullptr) << name;
@@ -242,7 +246,8 @@ TEST(EnemiesGenerationTest, EveryMapPlacesItsZombiesOnOpenGroundWithRoomBetweenT
       const eng::Vec3 p = e->transform().position();
       eng::RaycastHit hit;
       ASSERT_TRUE(eng::Physics::Raycast(p + eng::Vec3{0, 10, 0}, {0, -1, 0}, hit, 20, ~(1u << 9))) << name;
-      EXPECT_EQ(hit.collider->entity().name(), "Ground") << name << " at " << p.x << ", " << p.z;
+      EXPECT_EQ(hit.collider->entity().layer(), eng::Physics::NameToLayer("Ground"))
+          << name << " at " << p.x << ", " << p.z << ": " << hit.collider->entity().name() << " is no ground";
       for (const auto& other : w.registry().enemies)
         if (other.get() != e.get()) {
           EXPECT_GE((other->transform().position() - p).magnitude(), 1.2f - 1e-4f) << name;

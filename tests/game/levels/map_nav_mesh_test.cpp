@@ -11,7 +11,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/nav_mesh_path.h"
 #include "engine/navigation/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -49,7 +52,72 @@ TEST(MapNavMesh, EveryShippedMapBuildsAWalkableMesh) {
     // The mesh is under the map's middle somewhere near the ground.
     eng::Vec3 onMesh;
     EXPECT_TRUE(eng::Navigation::SamplePosition(copy->transform().position(), 60, onMesh));
+    // Zombies on the mesh can reach the goal from the start, and so the player.
+    const eng::Transform* start = copy->transform().Find("Start");
+    const eng::Transform* goal = copy->transform().Find("Goal");
+    ASSERT_TRUE(start && goal);
+    eng::NavMeshPath path;
+    EXPECT_TRUE(eng::Navigation::CalculatePath(start->position(), goal->position(), path));
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::PathComplete) << "no walk from the start to the goal";
   }
+}
+
+// A gap is ground left out, with a pit seen below it that nothing stands on.
+// The character's body keeps its height, so only colliders stop it walking
+// over the hole: the mesh must not reach into the gap, and a low ray across
+// the gap must meet a rail wherever no bridge crosses.
+TEST(MapNavMesh, GapsAreFencedAndOffTheMeshExceptOnBridges) {
+  int gaps = 0;
+  for (const std::string& name : ShippedMaps()) {
+    eng::LogCapture log;
+    eng::World world;
+    eng::Resources& res = world.Service<eng::Resources>();
+    res.SetRoots({std::filesystem::path(ZS_ASSETS_DIR) / "Resources", ZS_GENERATED_DIR});
+    res.LoadDataAsset("Data/Layers");
+    eng::Entity* copy = eng::TemplateRef(name).Instantiate();
+    ASSERT_NE(copy, nullptr) << name;
+    world.Tick(1.0f / 60);
+    const eng::Transform* ground = copy->transform().Find("Ground");
+    ASSERT_NE(ground, nullptr) << name;
+    const uint32_t groundMask = eng::Physics::GetMask({"Ground"});
+    const uint32_t obstacleMask = eng::Physics::GetMask({"Obstacle"});
+    for (int i = 0; i < ground->childCount(); ++i) {
+      const eng::Transform* pit = ground->GetChild(i);
+      if (pit->entity().GetComponent<eng::Collider>()) continue;  // a floor or a bridge
+      ++gaps;
+      const eng::Vec3 c = pit->position(), size = pit->lossyScale();
+      const float z0 = c.z - size.z / 2, z1 = c.z + size.z / 2;
+      for (float x = c.x - size.x / 2 + 0.25f; x < c.x + size.x / 2; x += 0.5f) {
+        eng::RaycastHit hit;
+        const bool bridged = eng::Physics::Raycast({x, 5, c.z}, {0, -1, 0}, hit, 10, groundMask);
+        if (bridged) continue;
+        SCOPED_TRACE(name + " " + pit->entity().name() + " at x " + std::to_string(x));
+        for (float z = z0 + 0.25f; z < z1; z += 0.5f) {
+          eng::Vec3 onMesh;
+          EXPECT_FALSE(eng::Navigation::SamplePosition({x, 0, z}, 0.3f, onMesh)) << "mesh in the gap at z " << z;
+        }
+        // Each edge has its rail: rays from either side to the middle of the gap.
+        const float reach = (z1 - z0) / 2 + 0.6f;
+        EXPECT_TRUE(eng::Physics::Raycast({x, 0.3f, z0 - 0.6f}, {0, 0, 1}, hit, reach, obstacleMask))
+            << "no rail on the near edge: the character walks into the gap";
+        EXPECT_TRUE(eng::Physics::Raycast({x, 0.3f, z1 + 0.6f}, {0, 0, -1}, hit, reach, obstacleMask))
+            << "no rail on the far edge: the character walks into the gap";
+      }
+      // A bridge over this gap has a rail (or a wall) along each side.
+      for (int j = 0; j < ground->childCount(); ++j) {
+        const eng::Transform* bridge = ground->GetChild(j);
+        const eng::Vec3 b = bridge->position(), half = bridge->lossyScale() * 0.5f;
+        if (!bridge->entity().GetComponent<eng::Collider>() || b.z <= z0 || b.z >= z1) continue;
+        SCOPED_TRACE(name + " " + bridge->entity().name());
+        eng::RaycastHit hit;
+        for (float side : {-1.0f, 1.0f})
+          EXPECT_TRUE(eng::Physics::Raycast({b.x, 0.3f, b.z}, {side, 0, 0}, hit, half.x + 0.6f, obstacleMask))
+              << "the character steps off the bridge on its " << (side < 0 ? "left" : "right");
+      }
+    }
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << name;
+  }
+  EXPECT_GT(gaps, 0) << "some map has a gap";
 }
 
 }  // namespace

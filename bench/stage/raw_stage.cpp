@@ -1,0 +1,420 @@
+#include "bench/stage/raw_stage.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+
+namespace stage_bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+constexpr int kGroundLayer = 11;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// --- The navigation mesh, built with Recast from the map's boxes -----------
+
+void AddBoxTriangles(const Box& b, std::vector<float>& verts, std::vector<int>& tris) {
+  const float c = std::cos(b.yawDegrees * kDegrees), s = std::sin(b.yawDegrees * kDegrees);
+  const int first = static_cast<int>(verts.size() / 3);
+  for (int i = 0; i < 8; ++i) {
+    const float lx = (i & 1 ? 1.0f : -1.0f) * b.halfExtents.x;
+    const float ly = (i & 2 ? 1.0f : -1.0f) * b.halfExtents.y;
+    const float lz = (i & 4 ? 1.0f : -1.0f) * b.halfExtents.z;
+    // +z turns towards +x for a positive yaw.
+    verts.push_back(b.center.x + c * lx + s * lz);
+    verts.push_back(b.center.y + ly);
+    verts.push_back(b.center.z - s * lx + c * lz);
+  }
+  // Counter-clockwise seen from outside, as Recast takes its up faces.
+  static constexpr int kFaces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}, {0, 4, 6}, {0, 6, 2},
+                                        {1, 3, 7}, {1, 7, 5}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+  for (const auto& f : kFaces)
+    for (int v : f) tris.push_back(first + v);
+}
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct CrowdDeleter {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+std::unique_ptr<dtNavMesh, NavMeshDeleter> BuildNavMesh(const StageLayout& layout, const RawNavSettings& s,
+                                                         std::string& error) {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<bool> ground;  // per triangle: may be stood on (obstacles never are)
+  for (const Box& b : layout.boxes) {
+    AddBoxTriangles(b, verts, tris);
+    ground.resize(tris.size() / 3, b.layer == kGroundLayer);
+  }
+  const int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  // As the engine cuts its meshes.
+  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = 400;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = 6 * cfg.cs;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+  cfg.bmax[1] += s.agentHeight;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  rcHeightfield* hf = rcAllocHeightfield();
+  rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+  rcContourSet* cset = rcAllocContourSet();
+  rcPolyMesh* pmesh = rcAllocPolyMesh();
+  rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+  std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+  bool ok = rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+  if (ok) {
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
+    for (int i = 0; i < nt; ++i)
+      if (!ground[static_cast<size_t>(i)]) areas[static_cast<size_t>(i)] = RC_NULL_AREA;
+    ok = rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb);
+  }
+  if (ok) {
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
+         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+         rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
+         rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
+         rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+  }
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (ok) {
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh->verts;
+    p.vertCount = pmesh->nverts;
+    p.polys = pmesh->polys;
+    p.polyAreas = pmesh->areas;
+    p.polyFlags = pmesh->flags;
+    p.polyCount = pmesh->npolys;
+    p.nvp = pmesh->nvp;
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.maxClimb;
+    rcVcopy(p.bmin, pmesh->bmin);
+    rcVcopy(p.bmax, pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    ok = dtCreateNavMeshData(&p, &data, &size);
+  }
+  rcFreeHeightField(hf);
+  rcFreeCompactHeightfield(chf);
+  rcFreeContourSet(cset);
+  rcFreePolyMesh(pmesh);
+  rcFreePolyMeshDetail(dmesh);
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(ok ? dtAllocNavMesh() : nullptr);
+  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    if (data) dtFree(data);
+    error = "raw run: the navigation mesh of the bench map did not build";
+    return nullptr;
+  }
+  return mesh;
+}
+
+// --- Bullet -------------------------------------------------------------------
+
+// As the game filters its pairs: only where a dynamic body takes part can
+// anything push, so other pairs never reach the narrow phase.
+class DynamicPairsOnly final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
+  }
+};
+
+// The engine's contact pools (bullet_internal.h), so both runs take their
+// contacts from the heap, or not, alike.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+  return info;
+}
+
+struct Physics {
+  btDefaultCollisionConfiguration config{PoolSizes()};
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicPairsOnly filter;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  Physics() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+  ~Physics() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  btRigidBody* Add(btCollisionShape* shape, float mass, const btTransform& pose, bool kinematic) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && !kinematic) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = pose;
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    btRigidBody* body = bodies.back().get();
+    if (kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    world.addRigidBody(body);
+    return body;
+  }
+};
+
+// The way from an agent to the goal: the straight line when a walk along the
+// mesh meets no edge, else the searched path's first corner further than
+// 0.1 away, as the engine's path query and the game's agents take it.
+constexpr float kQueryExtents[3] = {1, 2, 1};
+constexpr int kMaxPolys = 512;
+struct Way {
+  dtPolyRef polys[kMaxPolys];
+  float corners[kMaxPolys * 3];
+};
+
+const float* FirstCorner(const dtNavMeshQuery& q, const dtQueryFilter& filter, dtPolyRef from, const float* at,
+                         dtPolyRef goalRef, const float* goal, Way& way) {
+  if (!from || !goalRef || from == goalRef) return goal;
+  float t = 0, normal[3];
+  int count = 0;
+  if (dtStatusSucceed(q.raycast(from, at, goal, &filter, &t, normal, way.polys, &count, kMaxPolys)) &&
+      t == FLT_MAX && count > 0 && way.polys[count - 1] == goalRef)
+    return goal;
+  count = 0;
+  if (dtStatusFailed(q.findPath(from, goalRef, at, goal, &filter, way.polys, &count, kMaxPolys)) || !count)
+    return goal;
+  int corners = 0;
+  if (dtStatusFailed(q.findStraightPath(at, goal, way.polys, count, way.corners, nullptr, nullptr, &corners,
+                                        kMaxPolys)))
+    return goal;
+  for (int i = 1; i < corners; ++i) {
+    const float* c = &way.corners[i * 3];
+    const float dx = c[0] - at[0], dz = c[2] - at[2];
+    if (dx * dx + dz * dz > 0.01f) return c;
+  }
+  return goal;
+}
+
+btTransform PoseAt(Float3 p, float yawDegrees = 0) {
+  return btTransform(btQuaternion(btVector3(0, 1, 0), yawDegrees * kDegrees), btVector3(p.x, p.y, p.z));
+}
+
+}  // namespace
+
+bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNavSettings& nav,
+            const RawZombieSettings& zs, Figures& figures, std::string& error) {
+  auto mesh = BuildNavMesh(layout, nav, error);
+  if (!mesh) return false;
+  const size_t count = layout.zombies.size();
+  const int agentCount = static_cast<int>((count + 1) / 2);
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+  if (agentCount > static_cast<int>(nav.maxAgents)) {
+    error = "--zombies " + std::to_string(count) + ": more agents than the bench crowd's maxAgents (" +
+            std::to_string(static_cast<int>(nav.maxAgents)) + ")";
+    return false;
+  }
+  if (!crowd->init(static_cast<int>(nav.maxAgents), nav.maxAgentRadius, mesh.get())) {
+    error = "raw run: the crowd did not start";
+    return false;
+  }
+
+  Physics physics;
+  for (const Box& b : layout.boxes) {
+    physics.shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.halfExtents.x, b.halfExtents.y, b.halfExtents.z)));
+    physics.Add(physics.shapes.back().get(), 0, PoseAt(b.center, b.yawDegrees), false);
+  }
+  // Capsule shapes stand on their foot: the collider's centre is half its
+  // height up.
+  physics.shapes.push_back(
+      std::make_unique<btCapsuleShape>(zs.agentCapsuleRadius, zs.agentCapsuleHeight - 2 * zs.agentCapsuleRadius));
+  btCollisionShape* agentShape = physics.shapes.back().get();
+  physics.shapes.push_back(
+      std::make_unique<btCapsuleShape>(zs.bodyCapsuleRadius, zs.bodyCapsuleHeight - 2 * zs.bodyCapsuleRadius));
+  btCollisionShape* bodyShape = physics.shapes.back().get();
+  const float agentLift = zs.agentCapsuleHeight / 2, bodyLift = zs.bodyCapsuleHeight / 2;
+  constexpr float kCharacterRadius = 0.35f, kCharacterHeight = 1.9f, kCharacterMass = 70;
+  physics.shapes.push_back(std::make_unique<btCapsuleShape>(kCharacterRadius, kCharacterHeight - 2 * kCharacterRadius));
+  btRigidBody* character = physics.Add(physics.shapes.back().get(), kCharacterMass,
+                                       PoseAt({layout.start.x, layout.start.y + kCharacterHeight / 2, layout.start.z}),
+                                       false);
+  character->setLinearFactor(btVector3(1, 0, 1));
+  character->setAngularFactor(btVector3(0, 0, 0));
+  character->setGravity(btVector3(0, 0, 0));
+  character->setActivationState(DISABLE_DEACTIVATION);
+
+  struct Agent {
+    int crowdIndex;
+    btRigidBody* body;
+    int nextUpdate;  // frame of its next velocity
+  };
+  std::vector<Agent> agents;
+  std::vector<btRigidBody*> bodies;
+  dtCrowdAgentParams ap{};
+  ap.radius = zs.agentRadius;
+  ap.height = zs.agentHeight;
+  // A velocity set directly is taken at once, as the engine's agents take
+  // it: no acceleration limits the change.
+  ap.maxAcceleration = 1e6f;
+  ap.maxSpeed = zs.agentSpeed;
+  // As the engine's crowd configures its agents: separation, no local
+  // obstacle avoidance.
+  ap.collisionQueryRange = std::max(zs.agentRadius * 4, 1.0f);
+  ap.pathOptimizationRange = std::max(zs.agentRadius * 30, 4.0f);
+  ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  ap.separationWeight = 2;
+  for (size_t i = 0; i < count; ++i) {
+    const Float3 at = layout.zombies[i];
+    if (IsAgent(i)) {
+      const float p[3] = {at.x, at.y, at.z};
+      const int index = crowd->addAgent(p, &ap);
+      if (index < 0) {
+        error = "raw run: the crowd refused an agent";
+        return false;
+      }
+      agents.push_back({index, physics.Add(agentShape, 0, PoseAt({at.x, at.y + agentLift, at.z}), true), 0});
+    } else {
+      btRigidBody* b = physics.Add(bodyShape, zs.bodyMass, PoseAt({at.x, at.y + bodyLift, at.z}), false);
+      b->setLinearFactor(btVector3(1, 0, 1));
+      b->setAngularFactor(btVector3(0, 1, 0));
+      b->setGravity(btVector3(0, 0, 0));
+      bodies.push_back(b);
+    }
+  }
+
+  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+  const dtQueryFilter filter;
+  Way way;
+  std::mt19937 random(static_cast<uint32_t>(options.seed));
+  std::uniform_int_distribution<int> framesAhead(1, 3);
+  std::vector<btVector3> bodyVelocity(bodies.size(), btVector3(0, 0, 0));
+  const float dt = kFrameSeconds;
+  Clock::duration physicsTime{}, navigationTime{}, gameTime{};
+  long allocationsBefore = 0;
+  const int total = options.warmup + options.frames;
+  for (int frame = 0; frame < total; ++frame) {
+    if (frame == options.warmup) {
+      physicsTime = navigationTime = gameTime = {};
+      allocationsBefore = bench::AllocationCount();
+      bench::ArmAllocationTrap(true);
+    }
+    const auto t0 = Clock::now();
+    // The physics step: agents' bodies follow their agents, bodies take the
+    // velocity chosen last frame, the character walks on along its route.
+    for (const Agent& a : agents) {
+      const float* p = crowd->getAgent(a.crowdIndex)->npos;
+      btTransform pose = a.body->getWorldTransform();
+      pose.setOrigin(btVector3(p[0], p[1] + agentLift, p[2]));
+      a.body->setWorldTransform(pose);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      bodies[i]->setLinearVelocity(bodyVelocity[i]);
+      bodies[i]->activate();
+    }
+    const Float3 next = RouteAt(layout, static_cast<float>(frame + 1) * dt);
+    const btVector3 here = character->getWorldTransform().getOrigin();
+    character->setLinearVelocity(btVector3((next.x - here.x()) / dt, 0, (next.z - here.z()) / dt));
+    physics.world.stepSimulation(dt, 0, dt);
+    const auto t1 = Clock::now();
+
+    // The chase: towards the character, agents every one to three frames,
+    // by the first corner of their way there as the game's agents go.
+    const btVector3 target = character->getWorldTransform().getOrigin();
+    const float goal[3] = {target.x(), layout.start.y, target.z()};
+    dtPolyRef goalRef = 0;
+    float goalOnMesh[3];
+    query->findNearestPoly(goal, kQueryExtents, &filter, &goalRef, goalOnMesh);
+    for (Agent& a : agents) {
+      if (frame < a.nextUpdate) continue;
+      a.nextUpdate = frame + framesAhead(random);
+      const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
+      const float* p = ag->npos;
+      const float* aim = FirstCorner(*query, filter, ag->corridor.getFirstPoly(), p, goalRef, goalOnMesh, way);
+      btVector3 d(aim[0] - p[0], 0, aim[2] - p[2]);
+      const float length = d.length();
+      if (length > 1e-5f) d *= zs.agentSpeed / length;
+      const float v[3] = {d.x(), 0, d.z()};
+      crowd->requestMoveVelocity(a.crowdIndex, v);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const btVector3 p = bodies[i]->getWorldTransform().getOrigin();
+      btVector3 d(target.x() - p.x(), 0, target.z() - p.z());
+      const float length = d.length();
+      bodyVelocity[i] = length > 1e-5f ? d * (zs.bodySpeed / length) : btVector3(0, 0, 0);
+    }
+    const auto t2 = Clock::now();
+
+    crowd->update(dt, nullptr);
+    const auto t3 = Clock::now();
+    physicsTime += t1 - t0;
+    gameTime += t2 - t1;
+    navigationTime += t3 - t2;
+  }
+  bench::ArmAllocationTrap(false);
+  const double frames = options.frames;
+  figures = {};
+  figures.zombies = static_cast<int>(count);
+  figures.frames = options.frames;
+  figures.raw = true;
+  figures.physicsMs = Ms(physicsTime) / frames;
+  figures.navigationMs = Ms(navigationTime) / frames;
+  figures.gameMs = Ms(gameTime) / frames;
+  figures.msPerFrame = figures.physicsMs + figures.navigationMs + figures.gameMs;
+  figures.allocsPerFrame = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
+  const btVector3 at = character->getWorldTransform().getOrigin();
+  double distances = 0;
+  for (const Agent& a : agents) {
+    const float* p = crowd->getAgent(a.crowdIndex)->npos;
+    distances += btVector3(p[0] - at.x(), 0, p[2] - at.z()).length();
+  }
+  for (btRigidBody* b : bodies) {
+    const btVector3 p = b->getWorldTransform().getOrigin();
+    distances += btVector3(p.x() - at.x(), 0, p.z() - at.z()).length();
+  }
+  figures.meanDistance = count ? distances / static_cast<double>(count) : 0;
+  return true;
+}
+
+}  // namespace stage_bench

@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""Writes the generated map templates into assets/Resources/{InitialMaps,
+RandomMaps,BossMaps}. Run it from anywhere after changing a layout below and
+commit its output; the game reads only the JSON.
+
+A map is laid out along z: the start near the low end, the goal near the high
+end, x across. Every map is closed by walls on all four sides. A gap is ground
+left out: its edges carry low rails (the character's body does not fall, so
+only a collider stops it walking over the hole) except where a bridge crosses,
+and a dark pit box lies deep below it with no collider, so the nav mesh has
+nothing to stand on there.
+
+    python3 tools/maps/make_maps.py [--check]
+"""
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "Resources"
+GROUND_LAYER = 11
+OBSTACLE_LAYER = 10
+WALL_HEIGHT = 2.0
+RAIL_HEIGHT = 0.6
+RAIL_THICK = 0.4
+PIT_DEPTH = 8.0
+
+
+def _num(v):
+    v = round(float(v), 3)
+    return int(v) if v == int(v) else v
+
+
+def _vec(v):
+    return [_num(x) for x in v]
+
+
+def _box(name, layer, pos, scale, material, collider=True):
+    comps = [{"type": "MeshRenderer", "mesh": "Cube", "sharedMaterial": material}]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    node = {"name": name}
+    if layer:
+        node["layer"] = layer
+    node.update({"position": _vec(pos), "scale": _vec(scale), "components": comps})
+    return node
+
+
+class Map:
+    """One map being laid out. Rectangles are (x0, z0, x1, z1)."""
+
+    def __init__(self, name, width, z0, z1, boss=False):
+        self.name, self.boss = name, boss
+        self.width, self.z0, self.z1 = width, z0, z1
+        self.grounds = []   # (x0, z0, x1, z1)
+        self.pits = []
+        self.blocks = []    # (name, pos, scale)
+        self.spawns = []    # (prefab, radious, pos, size)
+        self.pickups = []   # node dicts
+        self.start = self.goal = None
+        self._gaps = []     # (z0, z1, [(bx0, bx1), ...]) bridges across x
+        self._rifts = []    # (x0, x1, z0, z1): a gap along z (a trench) with no bridge
+
+    # ---- layout helpers -------------------------------------------------
+    def block(self, x, z, sx, sz, h=WALL_HEIGHT):
+        self.blocks.append((f"Block{len(self.blocks) + 1}", (x, h / 2, z), (sx, h, sz)))
+
+    def wall_x(self, z, x0, x1, h=WALL_HEIGHT, t=1.0):
+        """A wall across the map from x0 to x1 at z."""
+        self.block((x0 + x1) / 2, z, x1 - x0, t, h)
+
+    def wall_z(self, x, z0, z1, h=WALL_HEIGHT, t=1.0):
+        """A wall along the map from z0 to z1 at x."""
+        self.block(x, (z0 + z1) / 2, t, z1 - z0, h)
+
+    def gap(self, z0, z1, bridges):
+        """The ground is missing between z0 and z1 across the whole map,
+        except the bridges [(x0, x1), ...]."""
+        self._gaps.append((z0, z1, sorted(bridges)))
+
+    def spawn(self, prefab, x, z, sx, sz, radious=1.5):
+        self.spawns.append((prefab, radious, (x, 0, z), (sx, sz)))
+
+    def pickup(self, kind, x, z, weapon=None, name=None):
+        node = {"template": f"@Weapons/Pickups/{kind}", "name": name or kind, "position": _vec((x, 0, z))}
+        if weapon is not None:
+            node["components"] = [{"type": "WeaponPicker", "currentWeapon": weapon}]
+        self.pickups.append(node)
+
+    # ---- output ---------------------------------------------------------
+    def _ground_and_rails(self):
+        hw = self.width / 2
+        cuts = sorted(self._gaps)
+        z = self.z0
+        pieces = []
+        for gz0, gz1, bridges in cuts:
+            pieces.append((-hw, z, hw, gz0))
+            for i, (bx0, bx1) in enumerate(bridges):
+                pieces.append((bx0, gz0, bx1, gz1))
+            z = gz1
+        pieces.append((-hw, z, hw, self.z1))
+        ground_nodes = []
+        for i, (x0, z0, x1, z1) in enumerate(pieces):
+            is_bridge = any(z0 == g[0] and z1 == g[1] for g in cuts)
+            name = ("Bridge" if is_bridge else "Floor") + str(i + 1)
+            ground_nodes.append(_box(name, GROUND_LAYER, ((x0 + x1) / 2, -0.5, (z0 + z1) / 2),
+                                     (x1 - x0, 1, z1 - z0), "@Materials/BiomeGround"))
+        rails = []
+        for gi, (gz0, gz1, bridges) in enumerate(cuts):
+            # The pit: deep under the gap, seen through it, touched by nothing.
+            ground_nodes.append(_box(f"Pit{gi + 1}", 0, (0, -1.2 - PIT_DEPTH / 2, (gz0 + gz1) / 2),
+                                     (self.width, PIT_DEPTH, gz1 - gz0), "@Materials/Pit", collider=False))
+            # Rails stand in the gap, just off each edge, and along each bridge.
+            open_x = []
+            x = -hw
+            for bx0, bx1 in bridges:
+                if bx0 > x:
+                    open_x.append((x, bx0))
+                x = bx1
+            if x < hw:
+                open_x.append((x, hw))
+            t = RAIL_THICK
+            for x0, x1 in open_x:
+                for ez in (gz0 + t / 2, gz1 - t / 2):
+                    rails.append(("Rail", ((x0 + x1) / 2, RAIL_HEIGHT / 2, ez), (x1 - x0, RAIL_HEIGHT, t)))
+            for bx0, bx1 in bridges:
+                for ex in (bx0 - t / 2, bx1 + t / 2):
+                    if -hw < ex < hw:
+                        rails.append(("Rail", (ex, RAIL_HEIGHT / 2, (gz0 + gz1) / 2),
+                                      (t, RAIL_HEIGHT, gz1 - gz0)))
+        return ground_nodes, rails
+
+    def to_json(self):
+        hw = self.width / 2
+        length = self.z1 - self.z0
+        mid = (self.z0 + self.z1) / 2
+        ground_nodes, rails = self._ground_and_rails()
+        blocks = [
+            _box("WallL", OBSTACLE_LAYER, (-hw - 0.5, 1, mid), (1, 2, length + 2), "@Materials/BiomeFaces"),
+            _box("WallR", OBSTACLE_LAYER, (hw + 0.5, 1, mid), (1, 2, length + 2), "@Materials/BiomeFaces"),
+            _box("WallB", OBSTACLE_LAYER, (0, 1, self.z0 - 0.5), (self.width, 2, 1), "@Materials/BiomeFaces"),
+            _box("WallF", OBSTACLE_LAYER, (0, 1, self.z1 + 0.5), (self.width, 2, 1), "@Materials/BiomeFaces"),
+        ]
+        for name, pos, scale in self.blocks:
+            blocks.append(_box(name, OBSTACLE_LAYER, pos, scale, "@Materials/BiomeFaces"))
+        for i, (_, pos, scale) in enumerate(rails):
+            blocks.append(_box(f"Rail{i + 1}", OBSTACLE_LAYER, pos, scale, "@Materials/BiomeFaces"))
+        spawns = []
+        for i, (prefab, r, pos, size) in enumerate(self.spawns):
+            spawns.append({"name": f"Area{i + 1}", "position": _vec(pos), "components": [{
+                "type": "EnemiesGeneration", "prefab": f"@Enemies/{prefab}", "prefab_radious": _num(r),
+                "size": _vec(size)}]})
+        return {
+            "name": self.name,
+            "components": [
+                {"type": "NavMeshSurface", "settings": "@Data/Navigation"},
+                {"type": "MapData", "isBoss": self.boss, "levelNum": 0, "goal": "Goal",
+                 "initialPosition": "Start", "generators": [f"Spawns/Area{i + 1}" for i in range(len(spawns))]},
+            ],
+            "children": [
+                {"name": "Ground", "children": ground_nodes},
+                {"name": "Pickups", "children": self.pickups},
+                {"name": "Blocks", "children": blocks},
+                {"name": "Start", "position": _vec((self.start[0], 0, self.start[1]))},
+                {"name": "Goal", "position": _vec((self.goal[0], 0, self.goal[1]))},
+                {"name": "Spawns", "children": spawns},
+            ],
+        }
+
+    def check(self):
+        """Every zombie, pick-up and marker stands on open ground, clear of
+        the blocks and of the gaps: a layout mistake fails here, not in play."""
+        ground_nodes, rails = self._ground_and_rails()
+        floors = [n for n in ground_nodes if "components" in n and len(n["components"]) == 2]
+        solids = [(p, s) for _, p, s in self.blocks] + [(p, s) for _, p, s in rails]
+
+        def on_floor(x, z):
+            for n in floors:
+                (cx, _, cz), (sx, _, sz) = n["position"], n["scale"]
+                if abs(x - cx) <= sx / 2 - 0.5 and abs(z - cz) <= sz / 2 - 0.5:
+                    return True
+            return False
+
+        def in_block(x, z, pad):
+            return any(abs(x - p[0]) < s[0] / 2 + pad and abs(z - p[2]) < s[2] / 2 + pad for p, s in solids)
+
+        points = [("start", self.start[0], self.start[1], 1.0), ("goal", self.goal[0], self.goal[1], 1.0)]
+        points += [(n["name"], n["position"][0], n["position"][2], 1.0) for n in self.pickups]
+        for i, (prefab, r, pos, size) in enumerate(self.spawns):
+            nx, nz = math.floor(size[0] / r + 1e-4), math.floor(size[1] / r + 1e-4)
+            for ix in range(nx):
+                for iz in range(nz):
+                    x = pos[0] + size[0] / 2 - r / 2 - ix * r
+                    z = pos[2] + size[1] / 2 - r / 2 - iz * r
+                    points.append((f"Area{i + 1} ({prefab})", x, z, 0.5))
+        for name, pos, _ in self.blocks:
+            if not on_floor(pos[0], pos[2]):
+                raise SystemExit(f"{self.name}: {name} at ({pos[0]:g}, {pos[2]:g}) stands over no ground")
+        for what, x, z, pad in points:
+            if abs(x) > self.width / 2 - 0.5 or not on_floor(x, z) or in_block(x, z, pad):
+                raise SystemExit(f"{self.name}: {what} at ({x:g}, {z:g}) is not on open ground")
+
+    def zombies(self):
+        return sum(math.floor(s[0] / r + 1e-4) * math.floor(s[1] / r + 1e-4) for _, r, _, s in self.spawns)
+
+
+# ---- the fixed maps -----------------------------------------------------
+
+def map4():
+    """Baffles: walls across the map, each open at one end, so the walk
+    zig-zags and the zombies come round the corners."""
+    m = Map("Map4", 22, -30, 30)
+    m.start, m.goal = (0, -26), (0, 26)
+    m.wall_x(-16, -11, 5)
+    m.wall_x(-4, -5, 11)
+    m.wall_x(8, -11, 5)
+    m.wall_x(18, -5, 11)
+    m.spawn("Walker", -3, -10, 6, 3)
+    m.spawn("Runner", 3, 2, 6, 3)
+    m.spawn("Walker", -3, 13, 4.5, 3)
+    m.spawn("Brute", 5, 24, 4, 2, 2)
+    m.pickup("WeaponPickup", 7, -22, weapon=1, name="Shotgun")
+    return m
+
+
+def map5():
+    """The first gap: a chasm across the map crossed by two bridges."""
+    m = Map("Map5", 24, -30, 30)
+    m.start, m.goal = (0, -26), (0, 26)
+    m.gap(-3, 3, [(-9, -5), (5, 9)])
+    m.block(0, -10, 3, 3, 1.5)
+    m.block(0, 12, 3, 3, 1.5)
+    m.spawn("Walker", -3, -15, 4.5, 3)
+    m.spawn("Walker", -5, 8, 6, 3)
+    m.spawn("Runner", 5, 8, 4.5, 3)
+    m.spawn("Walker", 0, 19, 6, 3)
+    m.spawn("Brute", 0, 24, 4, 2, 2)
+    m.pickup("RandomPickup", -7, -20, name="Mystery")
+    return m
+
+
+def map6():
+    """A maze of blocks: a grid of pillars with zombies in the lanes."""
+    m = Map("Map6", 26, -32, 34)
+    m.start, m.goal = (0, -28), (0, 30)
+    for row, z in enumerate(range(-18, 27, 7)):
+        xs = (-9, -3, 3, 9) if row % 2 == 0 else (-6, 0, 6)
+        for x in xs:
+            m.block(x, z, 2.5, 2.5, 2 if (row + x) % 3 else 1.5)
+    # Zombies wait in the lanes between the rows of pillars.
+    m.spawn("Walker", 0, -7.5, 9, 3)
+    m.spawn("Runner", 0, -0.5, 6, 3)
+    m.spawn("Walker", 0, 6.5, 4.5, 3)
+    m.spawn("Brute", 0, 13.5, 4, 2, 2)
+    m.spawn("Runner", 0, 20.5, 4.5, 3)
+    # Only rockets and blasts hurt a brute: a launcher on the way in.
+    m.pickup("WeaponPickup", -6, -24, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", 3, 3.5, name="Mystery")
+    return m
+
+
+# ---- the random maps ----------------------------------------------------
+
+def canal():
+    """One wide canal across the middle and a single bridge at its centre."""
+    m = Map("Canal", 26, -34, 32)
+    m.start, m.goal = (0, -30), (0, 28)
+    m.gap(-4, 4, [(-2.5, 2.5)])
+    m.block(-7, -12, 2, 2, 1)
+    m.block(7, -12, 2, 2, 1)
+    m.block(-6, 14, 2, 2, 1.5)
+    m.block(6, 14, 2, 2, 1.5)
+    m.spawn("Walker", 0, -18, 9, 3)
+    m.spawn("Runner", -6, 9, 6, 3)
+    m.spawn("Walker", 6, 9, 6, 3)
+    m.spawn("Brute", 0, 19, 6, 2, 2)
+    m.spawn("Walker", 0, 23, 6, 3)
+    m.pickup("WeaponPickup", 6, -26, weapon=3, name="Launcher")
+    return m
+
+
+def islands():
+    """Three islands in a row, each joined to the next by a bridge on the
+    other side, so the walk weaves."""
+    m = Map("Islands", 24, -36, 36)
+    m.start, m.goal = (0, -32), (0, 32)
+    m.gap(-15, -10, [(-10, -6)])
+    m.gap(10, 15, [(6, 10)])
+    m.spawn("Walker", 2, -22, 9, 3)
+    m.spawn("Runner", 0, -3, 6, 3)
+    m.spawn("Walker", 0, 4, 6, 3)
+    m.spawn("Brute", -4, 22, 6, 2, 2)
+    m.spawn("Walker", 2, 26, 6, 3)
+    m.pickup("RandomPickup", 0, -27, name="Mystery")
+    m.pickup("WeaponPickup", -8, 0, weapon=1, name="Shotgun")
+    return m
+
+
+def labyrinth():
+    """A maze: long walls with doorways, the doorways never in line."""
+    m = Map("Labyrinth", 26, -34, 34)
+    m.start, m.goal = (0, -30), (0, 30)
+    # Rows of walls across the map, each with one doorway 4 wide.
+    for z, door in ((-20, -8), (-8, 7), (4, -2), (16, 8)):
+        m.wall_x(z, -13, door - 2)
+        m.wall_x(z, door + 2, 13)
+    # Short walls along the lanes break up the rooms.
+    m.wall_z(-4, -18, -12)
+    m.wall_z(4, -6, 0)
+    m.wall_z(-6, 6, 12)
+    m.wall_z(2, 18, 24)
+    m.spawn("Walker", 4, -14, 6, 3)
+    m.spawn("Runner", -8, -2, 6, 3)
+    m.spawn("Walker", 8, 9, 6, 3)
+    m.spawn("Brute", -9, 10, 4, 2, 2)
+    m.spawn("Runner", -6, 21, 6, 3)
+    m.spawn("Walker", 8, 24, 6, 3)
+    m.pickup("WeaponPickup", -8, -26, weapon=2, name="Flamer")
+    return m
+
+
+def yard():
+    """An open yard with a few crates: nowhere to hide from a big crowd."""
+    m = Map("Yard", 32, -32, 32)
+    m.start, m.goal = (0, -28), (0, 28)
+    for x, z in ((-10, -14), (9, -10), (-4, 0), (11, 4), (-11, 12), (5, 16)):
+        m.block(x, z, 2, 2, 1)
+    m.spawn("Walker", 0, -6, 9, 3)
+    m.spawn("Runner", -6, 8, 9, 3)
+    m.spawn("Walker", 6, 10, 9, 3)
+    m.spawn("Brute", 0, 21, 8, 2, 2)
+    m.pickup("WeaponPickup", -8, -24, weapon=4, name="Blaster")
+    m.pickup("RandomPickup", 10, -2, name="Mystery")
+    return m
+
+
+def gauntlet():
+    """A narrow corridor through the middle, with side rooms full of zombies
+    that come out as the character passes."""
+    m = Map("Gauntlet", 28, -36, 36)
+    m.start, m.goal = (0, -32), (0, 32)
+    for x in (-4, 4):
+        for z0, z1 in ((-26, -14), (-10, 2), (6, 18), (22, 28)):
+            m.wall_z(x, z0, z1)
+    for x in (-9, 9):
+        m.wall_x(-12, x - 5, x + 5)
+        m.wall_x(4, x - 5, x + 5)
+        m.wall_x(20, x - 5, x + 5)
+    m.spawn("Walker", -9, -20, 6, 3)
+    m.spawn("Runner", 9, -4, 6, 3)
+    m.spawn("Walker", -9, 12, 6, 3)
+    m.spawn("Brute", 9, 12, 4, 2, 2)
+    m.spawn("Runner", -9, 26, 6, 3)
+    m.pickup("WeaponPickup", 0, -22, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", 0, 10, name="Mystery")
+    return m
+
+
+def ravine():
+    """A gap across, bridged only at the two sides, the start and the goal
+    on opposite sides: the walk crosses the map twice, past the zombies."""
+    m = Map("Ravine", 28, -34, 34)
+    m.start, m.goal = (6, -30), (-6, 30)
+    m.gap(-2, 4, [(-12, -8), (8, 12)])
+    m.wall_x(-14, -14, 6)
+    m.wall_x(16, -6, 14)
+    m.spawn("Walker", -4, -8, 9, 3)
+    m.spawn("Runner", 4, 9, 9, 3)
+    m.spawn("Walker", -6, 22, 6, 3)
+    m.spawn("Brute", 6, 24, 6, 2, 2)
+    m.spawn("Runner", 0, -22, 6, 3)
+    m.pickup("RandomPickup", 10, -20, name="Mystery")
+    m.pickup("WeaponPickup", -10, 10, weapon=3, name="Launcher")
+    return m
+
+
+# ---- the boss maps ------------------------------------------------------
+
+def chasm():
+    """The boss comes at once across an open yard; past it a chasm with one
+    bridge guards the goal and the zombies that wait by it."""
+    m = Map("Chasm", 28, -32, 30, boss=True)
+    m.start, m.goal = (0, -28), (0, 26)
+    m.gap(8, 13, [(-3, 3)])
+    m.block(-8, -2, 2, 2, 1.5)
+    m.block(8, -2, 2, 2, 1.5)
+    m.spawn("Walker", 0, -18, 6, 3)
+    m.spawn("Boss", 0, -6, 2, 2, 2)
+    m.spawn("Runner", -6, 18, 4.5, 3)
+    m.spawn("Walker", 6, 22, 4.5, 3)
+    m.pickup("WeaponPickup", 8, -26, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", -8, -26, name="Mystery")
+    return m
+
+
+def colonnade():
+    """A hall of pillars round the boss, its hordes weaving between them."""
+    m = Map("Colonnade", 30, -32, 32, boss=True)
+    m.start, m.goal = (0, -28), (0, 28)
+    for z in (-12, -4, 4, 12, 20):
+        for x in (-10, -4, 4, 10):
+            m.block(x, z, 1.6, 1.6)
+    m.spawn("Boss", 0, 8, 2, 2, 2)
+    m.spawn("Walker", 0, -8, 6, 3)
+    m.spawn("Runner", 0, 16, 6, 3)
+    # No brutes: the goal waits for every zombie, and only rockets hurt them.
+    m.spawn("Walker", 7, 0, 1.5, 6)
+    m.spawn("Walker", -7, 0, 1.5, 6)
+    m.pickup("WeaponPickup", 0, -22, weapon=2, name="Flamer")
+    m.pickup("RandomPickup", 12, -20, name="Mystery")
+    return m
+
+
+MAPS = {
+    "InitialMaps": [map4, map5, map6],
+    "RandomMaps": [canal, islands, labyrinth, yard, gauntlet, ravine],
+    "BossMaps": [chasm, colonnade],
+}
+
+
+def main():
+    # --check writes nothing and fails when a committed map is not what its
+    # layout here gives (a hand edit that the next run would undo).
+    check_only = "--check" in sys.argv[1:]
+    stale = []
+    for folder, makers in MAPS.items():
+        for make in makers:
+            m = make()
+            m.check()
+            path = ROOT / folder / f"{m.name}.json"
+            text = json.dumps(m.to_json(), indent=2) + "\n"
+            if not check_only:
+                path.write_text(text)
+            elif not path.exists() or path.read_text() != text:
+                stale.append(str(path))
+            kinds = {}
+            for prefab, r, _, size in m.spawns:
+                kinds[prefab] = kinds.get(prefab, 0) + math.floor(size[0] / r + 1e-4) * math.floor(size[1] / r + 1e-4)
+            print(f"{folder}/{m.name}: {m.zombies()} zombies {kinds}, {len(m.pickups)} pick-ups")
+    if stale:
+        raise SystemExit("not what tools/maps/make_maps.py lays out (run it, or move the change into it): "
+                         + ", ".join(stale))
+
+
+if __name__ == "__main__":
+    main()
