@@ -3,6 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "game/ads/ad_units.h"
+#include "game/ads/ad_video_provider.h"
 #include "game/ads/banner_manager.h"
 #include "game/ads/video_manager.h"
 #include "game/ads/video_rewarded_manager.h"
@@ -11,12 +12,17 @@ namespace game {
 
 AdManager* AdManager::instance = nullptr;
 
+AdManager::AdManager() = default;
+AdManager::~AdManager() = default;
+
 void AdManager::Awake() {
   if (dontDestroyOnLoad) world().DontDestroyOnLoad(entity());
 }
 
 void AdManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (auto* slot = world().FindService<VideoAdsSlot>(); slot && slot->ads == provider_.get())
+    slot->ads = nullptr;
 }
 
 void AdManager::Start() {
@@ -40,6 +46,8 @@ void AdManager::Start() {
     if (AdManager* m = self.get()) m->Complete();
   });
   instance = this;
+  provider_ = std::make_unique<AdVideoProvider>(*this);
+  world().Service<VideoAdsSlot>().ads = provider_.get();
   StartSequence(WaitForClient());
 }
 

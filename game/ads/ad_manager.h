@@ -22,6 +22,7 @@ class RectTransform;
 namespace game {
 
 class AdUnits;
+class AdVideoProvider;
 class BannerManager;
 class VideoManager;
 class VideoRewardedManager;
@@ -60,6 +61,8 @@ class AdManager : public eng::Component {
   // when it is not given.
   std::shared_ptr<AdUnits> units;
 
+  AdManager();
+  ~AdManager() override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -80,6 +83,7 @@ class AdManager : public eng::Component {
 
  private:
   eng::Sequence WaitForClient();
+  std::unique_ptr<AdVideoProvider> provider_;  // what the stage screen asks
 };
 
 }  // namespace game
