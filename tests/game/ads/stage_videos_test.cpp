@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/services/ad_network.h"
 #include "engine/services/analytics_client.h"
+#include "game/ads/banner_manager.h"
+#include "game/ads/show_banner.h"
 #include "game/core/event_manager.h"
 #include "game/ui/ui_stage.h"
 #include "tests/support/game_fixture.h"
@@ -62,6 +64,23 @@ TEST(StageVideos, AContinueEndsUnderEveryClientOutcome) {
       if (e.name == "rewarded_triggered") ++placements;
     EXPECT_EQ(placements, c.noVideo ? 0 : 1);
   }
+}
+
+TEST(StageVideos, TheLobbyBannerLeavesForAStageAndComesBackAfterIt) {
+  testing_support::GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  run.Frames(40);  // the banner's load takes its latency
+  auto drawn = [&] {
+    ShowBanner* b = run.world().Find("Canvas/Lobby")->GetComponent<ShowBanner>();
+    eng::PixelRect r;
+    return b->banner && run.world().Service<eng::AdNetwork>().BannerRect(b->banner->bannerView, r);
+  };
+  EXPECT_TRUE(drawn());
+  run.Tap(270, 480);
+  EXPECT_FALSE(drawn());
+  EventManager::instance().InvokeEvent("EndStage");
+  run.Frames(1);
+  EXPECT_TRUE(drawn());
 }
 
 }  // namespace

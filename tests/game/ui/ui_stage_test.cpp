@@ -65,7 +65,9 @@ struct Stage {
   // while a test watches the clock.
   explicit Stage(bool withAds = true, bool game = true) {
     if (!run.UntilLobby()) return;
-    if (withAds) run.world().Service<VideoAdsSlot>().ads = &ads;
+    // Without ads: nothing is ever ready, whatever the run's ad client has.
+    ads.rewardReady = ads.interstitialReady = withAds;
+    run.world().Service<VideoAdsSlot>().ads = &ads;
     run.world().Service<eng::AnalyticsClient>().SetCapture(true);
     eng::Entity* canvas = run.world().Find("Canvas");
     if (game) {
