@@ -81,6 +81,42 @@ eng::RectTransform* FindNextLevel(eng::World& world) {
   return found;
 }
 
+// What the death summary offers now, in the order a player takes it: close
+// the "no video" panel, take the rewarded continue, or give up.
+eng::RectTransform* FindDeathChoice(eng::World& world, const char** what) {
+  eng::RectTransform* found = nullptr;
+  world.ForEachEntity([&](eng::Entity& e) {
+    if (found) return;
+    const UIStage* screen = e.GetComponent<UIStage>();
+    if (!screen || screen->left()) return;
+    eng::Entity* dead = screen->sumaryDead.get();
+    if (!dead || !dead->activeInHierarchy()) return;
+    auto shown = [](const eng::Ref<eng::Entity>& ref) -> eng::RectTransform* {
+      eng::Entity* b = ref.get();
+      return b && b->activeInHierarchy() ? b->GetComponent<eng::RectTransform>() : nullptr;
+    };
+    if (eng::Entity* panel = screen->noVideo.get(); panel && panel->activeInHierarchy()) {
+      std::vector<eng::Button*> buttons;
+      panel->GetComponentsInChildren<eng::Button>(buttons);
+      for (eng::Button* b : buttons)
+        if (b->entity().activeInHierarchy()) {
+          found = b->entity().GetComponent<eng::RectTransform>();
+          *what = "no video: close the panel";
+          return;
+        }
+    }
+    if (screen->waitingVideo) return;
+    if ((found = shown(screen->ContinueVideoBTN))) {
+      *what = "died: take the rewarded continue";
+    } else if ((found = shown(screen->NoContinueBTN))) {
+      *what = "died again: give up";
+    } else if ((found = shown(screen->ContinueBTN))) {
+      *what = "died: the offer ran out; go on";
+    }
+  });
+  return found;
+}
+
 }  // namespace
 
 void AutoPlayer::Say(Doing doing, const std::string& detail) {
@@ -110,6 +146,8 @@ Finger AutoPlayer::Decide(eng::World& world) {
 
   lobbyFrames_ = 0;
   if (eng::RectTransform* next = FindNextLevel(world)) return Summary(*next);
+  const char* what = "";
+  if (eng::RectTransform* choice = FindDeathChoice(world, &what)) return DeathSummary(*choice, what);
   summaryFrames_ = 0;
   if (doing_ == Doing::ToGoal || doing_ == Doing::Hunting) {
     if (player && player->life <= 0)
@@ -157,6 +195,20 @@ Finger AutoPlayer::Summary(eng::RectTransform& next) {
   if (down_) return Up();
   const eng::Vec2 at = next.GetScreenRect().center();
   Say(Doing::Next, "victory: tap next level at " + Pixel(at));
+  down_ = true;
+  press_ = at;
+  return {true, at};
+}
+
+Finger AutoPlayer::DeathSummary(eng::RectTransform& button, const char* what) {
+  if (++summaryFrames_ < kSettleFrames) return Up();
+  if (down_) {
+    // Lifted over the button, which clicks it; the next choice settles first.
+    summaryFrames_ = 0;
+    return Up();
+  }
+  const eng::Vec2 at = button.GetScreenRect().center();
+  Say(Doing::Dead, std::string(what) + " at " + Pixel(at));
   down_ = true;
   press_ = at;
   return {true, at};

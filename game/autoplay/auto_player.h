@@ -82,6 +82,9 @@ class AutoPlayer {
   Finger Lobby(eng::World& world, GameManager& manager);
   Finger Play(eng::World& world, GameManager& manager, Player& player, eng::Transform& body);
   Finger Summary(eng::RectTransform& next);
+  // The death summary: the rewarded continue when it is offered (the first
+  // death of a stage), giving up otherwise; the "no video" panel is closed.
+  Finger DeathSummary(eng::RectTransform& button, const char* what);
   Finger Up();
   // Adds the places of a boss's horde that is about to appear to the zombies.
   void WatchHordes(eng::Vec3 p);

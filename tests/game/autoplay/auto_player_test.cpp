@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "game/core/game_global.h"
+#include "game/core/game_manager.h"
+#include "game/player/player.h"
 #include "game/progress/game_progress.h"
 #include "tests/support/game_fixture.h"
 
@@ -57,6 +59,42 @@ TEST(AutoPlayer, AfterAWinTapsNextLevelAndStartsIt) {
   EXPECT_LT(ev.IndexOf("PlayerOnGoalEnd"), ev.IndexOf("EndStage"));
   EXPECT_EQ(ev.Count("ReloadStage"), 1);
   EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 2);
+}
+
+// A death the player cannot steer out of: the character is struck down.
+void StrikeDown(Player& p) {
+  p.invencible = false;
+  p.life = 1;
+  p.DoDamage();
+}
+
+TEST(AutoPlayer, TakesTheRewardedContinueOnTheFirstDeathAndGivesUpOnTheSecond) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  AutoPlayer player;
+  auto& ev = run.events();
+  Play(run, player, 60 * 60, [&] { return ev.Count("InitStage") == 1; });
+  ASSERT_EQ(ev.Count("InitStage"), 1);
+  run.Frames(30);
+  ASSERT_NE(GameManager::instance->player.get(), nullptr);
+  StrikeDown(*GameManager::instance->player.get());
+  ASSERT_EQ(ev.Count("PlayerDead"), 1);
+  // The video plays (in no time headless), the reward revives the character
+  // where it fell and the stage goes on.
+  Play(run, player, 10 * 60, [&] { return ev.Count("Alive") == 1; });
+  ASSERT_EQ(ev.Count("Alive"), 1);
+  Play(run, player, 120, [] { return false; });
+  Player* revived = GameManager::instance->player.get();
+  ASSERT_NE(revived, nullptr);
+  EXPECT_GT(revived->life, 0);
+  // The second death of the stage offers no video: it gives up, and the
+  // lobby starts the level again.
+  revived->invencible = false;
+  StrikeDown(*revived);
+  ASSERT_EQ(ev.Count("PlayerDead"), 2);
+  Play(run, player, 20 * 60, [&] { return ev.Count("InitStage") == 2; });
+  EXPECT_EQ(ev.Count("InitStage"), 2);
+  EXPECT_EQ(ev.Count("Alive"), 1);
 }
 
 TEST(AutoPlayer, OnABossMapHuntsWhileTheGoalIsClosed) {
