@@ -84,6 +84,9 @@ bool TakeLiteral(std::string_view& text, std::string_view literal) {
   return true;
 }
 
+// What comes before each member in the text ToJson writes.
+constexpr std::string_view kOpen[] = {"{\"x\":", ",\"y\":", ",\"z\":"};
+
 // The exact layout ToJson writes, {"x":1.5,"y":0.0} with `count` members in
 // order, read without building a document. Payloads are raised every frame
 // (the finger's drag) and must not allocate. Anything else (spaces, another
@@ -91,7 +94,6 @@ bool TakeLiteral(std::string_view& text, std::string_view literal) {
 // parser, so both paths give the same answer.
 template <size_t kCount>
 bool ReadCanonical(std::string_view text, float (&out)[kCount]) {
-  static constexpr std::string_view kOpen[] = {"{\"x\":", ",\"y\":", ",\"z\":"};
   for (size_t k = 0; k < kCount; ++k) {
     if (!TakeLiteral(text, kOpen[k])) return false;
     const std::optional<float> v = TakeNumber(text);
@@ -108,26 +110,26 @@ void AppendMember(std::string& out, float value) {
     out += "null";
 }
 
-}  // namespace
-
-void WriteJson(Vec2 v, std::string& out) {
+template <size_t kCount>
+void WriteCanonical(const float (&members)[kCount], std::string& out) {
   out.clear();
-  out += "{\"x\":";
-  AppendMember(out, v.x);
-  out += ",\"y\":";
-  AppendMember(out, v.y);
+  for (size_t k = 0; k < kCount; ++k) {
+    out += kOpen[k];
+    AppendMember(out, members[k]);
+  }
   out += '}';
 }
 
+}  // namespace
+
+void WriteJson(Vec2 v, std::string& out) {
+  const float members[] = {v.x, v.y};
+  WriteCanonical(members, out);
+}
+
 void WriteJson(Vec3 v, std::string& out) {
-  out.clear();
-  out += "{\"x\":";
-  AppendMember(out, v.x);
-  out += ",\"y\":";
-  AppendMember(out, v.y);
-  out += ",\"z\":";
-  AppendMember(out, v.z);
-  out += '}';
+  const float members[] = {v.x, v.y, v.z};
+  WriteCanonical(members, out);
 }
 
 std::string ToJson(Vec2 v) {

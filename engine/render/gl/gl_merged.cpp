@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/gl/gl_resource_cache.h"
+#include "engine/render/gl/gl_shader.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
@@ -23,18 +24,10 @@ void MergedStream::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(kAttribPosition);
-  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(kAttribNormal);
-  glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(kAttribUv);
-  glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(kAttribColor);
-  glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  FloatAttribute(kAttribPosition, 3, stride, offsetof(Vertex, position));
+  FloatAttribute(kAttribNormal, 3, stride, offsetof(Vertex, normal));
+  FloatAttribute(kAttribUv, 2, stride, offsetof(Vertex, uv));
+  FloatAttribute(kAttribColor, 4, stride, offsetof(Vertex, color));
   // The model matrix attributes stay disabled: they read the constant
   // values set in Draw.
   glBindVertexArray(0);

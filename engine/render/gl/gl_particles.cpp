@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl/gl_resource_cache.h"
+#include "engine/render/gl/gl_shader.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/material.h"
 #include "engine/render/render_list.h"
@@ -36,18 +37,10 @@ std::string ParticlePainter::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, corner)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, centerSize)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  FloatAttribute(0, 2, stride, offsetof(Vertex, corner));
+  FloatAttribute(1, 4, stride, offsetof(Vertex, centerSize));
+  FloatAttribute(2, 4, stride, offsetof(Vertex, color));
+  FloatAttribute(3, 2, stride, offsetof(Vertex, uv));
   glBindVertexArray(0);
   return {};
 }

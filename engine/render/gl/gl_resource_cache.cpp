@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/gl/gl_shader.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
@@ -38,15 +39,9 @@ void Upload(const MeshData& mesh, GlMesh& out) {
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(kAttribPosition);
-  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(kAttribNormal);
-  glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(kAttribUv);
-  glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  FloatAttribute(kAttribPosition, 3, stride, offsetof(Vertex, position));
+  FloatAttribute(kAttribNormal, 3, stride, offsetof(Vertex, normal));
+  FloatAttribute(kAttribUv, 2, stride, offsetof(Vertex, uv));
   for (GLuint c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(kAttribModel + c);
     glVertexAttribDivisor(kAttribModel + c, 1);

@@ -2,9 +2,18 @@
 // A linked GLSL program with its uniform locations looked up once.
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <string>
 
 namespace eng::gl {
+
+// Turns on vertex attribute `index` of the bound vertex array: `size` floats
+// at `offset` bytes into each vertex of `stride` bytes, from the bound buffer.
+inline void FloatAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offset));
+}
 
 class ShaderProgram {
  public:
