@@ -6,10 +6,17 @@
 // are the two halves of the canvas: turning the widgets into the frame's 2D
 // list (layout, fills, texts) and the GL backend submitting that list. The
 // list holds the canvas alone, so no scene work is counted in either half.
-// When the ring runs out the summary opens again, so every frame counts down.
+// Both are read on the wall clock (build_ms, submit_ms, canvas_ms) and as the
+// calling thread's CPU time (cpu_ms: the build and the whole canvas-only GL
+// frame, the software rasteriser's own vertex and binning work included);
+// on a busy machine the wall figures take in other processes' turns, the CPU
+// figure does not. When the ring runs out the summary opens again, so every
+// frame counts down.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <string>
@@ -30,6 +37,12 @@ namespace {
 using testing_support::GameRun;
 
 constexpr int kWarmUpFrames = 30;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void BM_StageCanvas540x960(benchmark::State& state) {
   GameRun run(std::nullopt, 1);
@@ -63,7 +76,7 @@ void BM_StageCanvas540x960(benchmark::State& state) {
     eng::RenderList list;
     list.camera.viewportWidth = GameRun::kWidth;
     list.camera.viewportHeight = GameRun::kHeight;
-    double buildMs = 0, submitMs = 0;
+    double buildMs = 0, submitMs = 0, cpuMs = 0;
     size_t quads = 0, texts = 0;
     int reopened = 0;
     const auto gameFrame = [&] {
@@ -74,12 +87,14 @@ void BM_StageCanvas540x960(benchmark::State& state) {
       }
     };
     const auto canvasFrame = [&] {
+      const double cpuStart = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       list.canvas.Clear();
       eng::BuildCanvasDrawList(run.world(), list.canvas);
       buildMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       renderer.Render(list, GameRun::kWidth, GameRun::kHeight);
       submitMs += renderer.stats().canvasMs;
+      cpuMs += ThreadCpuMs() - cpuStart;
       glFinish();  // the rasteriser's pixels are not the CPU's canvas work
       quads = list.canvas.quads.size();
       texts = list.canvas.texts.size();
@@ -90,7 +105,7 @@ void BM_StageCanvas540x960(benchmark::State& state) {
       gameFrame();
       canvasFrame();
     }
-    buildMs = submitMs = 0;
+    buildMs = submitMs = cpuMs = 0;
     reopened = 0;
     for (auto _ : state) {
       state.PauseTiming();
@@ -100,6 +115,7 @@ void BM_StageCanvas540x960(benchmark::State& state) {
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["canvas_ms"] = (buildMs + submitMs) / frames;
+    state.counters["cpu_ms"] = cpuMs / frames;
     state.counters["build_ms"] = buildMs / frames;
     state.counters["submit_ms"] = submitMs / frames;
     state.counters["quads"] = static_cast<double>(quads);

@@ -151,6 +151,9 @@ import json, sys
 events = [json.loads(l) for l in open(sys.argv[1])]
 finish = [e["properties"] for e in events if e["event"] == "level_finish"]
 assert finish and finish[0]["level_id"] == 1 and finish[0]["result"] == "success", finish
+# The click hit "next level" itself: its placement report, not another button's.
+placements = [e["properties"]["placement"] for e in events if e["event"] == "interstitial_triggered"]
+assert placements[:1] == ["level_end"], placements
 starts = [e["properties"]["level_id"] for e in events if e["event"] == "level_start"]
 assert starts[:2] == [1, 2], starts
 trace = [json.loads(l)["name"] for l in open(sys.argv[2])]
