@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The mouse plays the game in a real window: under Xvfb, with Mesa's software
-# GL, xdotool clicks the lobby to start level 1, holds the left button dragged
-# up the screen until the character reaches the goal, clicks "next level" on
-# the victory summary where the Game scene lays it out for the window, and
-# clicks the lobby again; the analytics log shows level 1 won and level 2
-# started, and the bus trace the whole cycle.
+# GL, xdotool clicks the lobby to start level 1, holds the left button and
+# drags it (back from the zombies while the guns work, then up the straight
+# map) until the character reaches the goal, clicks "next level" on the
+# victory summary where the Game scene lays it out for the window, and clicks
+# the lobby again; the analytics log shows level 1 won and level 2 started,
+# and the bus trace the whole cycle.
 source "$(dirname "$0")/lib.bash"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
@@ -37,7 +38,11 @@ export ZS_ADS_VIDEO_SECONDS=1
 GAME_PID=$!
 
 # count NAME: how many times the bus raised NAME so far.
-count() { grep -c "\"name\":\"$1\"" "$WORK/trace.jsonl" 2>/dev/null || true; }
+count() {
+  local n
+  n="$(grep -c "\"name\":\"$1\"" "$WORK/trace.jsonl" 2>/dev/null)" || true
+  echo "${n:-0}"
+}
 alive_or_die() {
   kill -0 "$GAME_PID" 2>/dev/null || die "the game exited before the clicks were done"
   [ "$(count PlayerDead)" -eq 0 ] || die "a zombie caught the character"
@@ -114,7 +119,7 @@ canvas = find(entities, "Canvas")
 ref = comp(canvas, "Canvas").get("referenceResolution", [1080, 1920])
 assert comp(canvas, "Canvas").get("screenMatchMode") == "Shrink", "the layout below assumes Shrink"
 scale = min(w / ref[0], h / ref[1])
-# The canvas in reference units, centred on the window by the scale.
+# The canvas's rect in reference units: the whole window, divided by the scale.
 rect = (0, 0, w / scale, h / scale)
 path = "Canvas"
 for name in ["Stage", "Victory", "Panel", "Buttons"]:
@@ -144,8 +149,10 @@ done
 wait_for InitStage 2 5
 
 kill -INT "$GAME_PID"
-wait "$GAME_PID" || { GAME_PID=""; die "the game exited with $? after Ctrl+C"; }
+rc=0
+wait "$GAME_PID" || rc=$?
 GAME_PID=""
+[ "$rc" -eq 0 ] || die "the game exited with $rc after Ctrl+C"
 python3 - "$WORK/data/analytics.jsonl" "$WORK/trace.jsonl" <<'PY'
 import json, sys
 events = [json.loads(l) for l in open(sys.argv[1])]
