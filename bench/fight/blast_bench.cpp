@@ -107,7 +107,9 @@ void BM_BlastLandingFrame(benchmark::State& state) {
     return;
   }
   auto& bus = game::EventManager::instance();
-  const game::PlainListener onEnd{&scene, [](void* s) { static_cast<BlastScene*>(s)->ended = true; }};
+  game::PlainListener onEnd;
+  onEnd.target = &scene;
+  onEnd.thunk = [](void* s) { static_cast<BlastScene*>(s)->ended = true; };
   bus.RegisterEvent("ExplodeEnd", onEnd);
   std::vector<double> frames;
   frames.reserve(600);
