@@ -4,7 +4,8 @@
 // iteration is one whole blast; the time counted is the dearest frame of
 // it, the one in which the wave has grown to the full radius and every
 // zombie is hit (the wave's last pass and the final one). `quiet_frame_ms`
-// is a frame of the same scene without a blast, for comparison.
+// is a frame of the same scene without a blast, for comparison;
+// `zombies_reached` counts those the blast put its states on.
 //
 // Target: the landing frame under 2 ms with 1,000 zombies reached.
 //
@@ -28,7 +29,6 @@
 #include "game/abilities/hability_manager.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_global.h"
-#include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/progress/game_progress.h"
@@ -54,6 +54,9 @@ struct BlastScene {
     ability = manager ? dynamic_cast<game::HabilityGlobal*>(manager->Current()) : nullptr;
     if (!ability) return;
     ability->reference->SetLocalScale({2 * 13.5f / ability->MaxSize, 1, 1});
+    // Hits that take no life: every zombie is hit in every pass, through the
+    // whole damage path (life, size and colour), and none drops out dead.
+    ability->damage = 0;
     const eng::TemplateRef zombie("BenchMaps/ZombieBody");
     const int side = static_cast<int>(2 * kDisc / kSpacing);
     for (int i = 0; i <= side && placed < zombies; ++i)
@@ -63,8 +66,6 @@ struct BlastScene {
         if (at.magnitude() > kDisc || at.magnitude() < 1) continue;
         eng::Entity* e = world.Service<eng::ObjectPool>().Spawn(zombie, at, eng::Quat::identity());
         if (!e) return;
-        auto* c = e->GetComponent<game::EnemyController>();
-        c->MaxLife = c->life = 1e9f;  // hit again and again, never killed
         registry->AddEnemy(*e);
         zombiesData.push_back(e->GetComponent<game::EnemyData>());
         ++placed;
