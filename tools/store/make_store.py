@@ -88,7 +88,7 @@ def panel(name, kind, prices, sprite, columns, cell, spacing):
     items = [item(path, f"{kind.capitalize()}{i}", kind, i, p, f"@Textures/UI/Store/{sprite}{i}", cell)
              for i, p in enumerate(prices)]
     return entity(name, [
-        rect((0, 1), (1, 1), (0, -280), (-40, 1040), pivot=(0.5, 1)),
+        rect((0, 1), (1, 1), (0, -250), (-40, 900), pivot=(0.5, 1)),
         {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": [spacing, spacing],
          "childAlignment": "UpperCenter", "constraint": "FixedColumnCount", "constraintCount": columns},
     ], items, active=False)
@@ -118,15 +118,15 @@ def store():
              "ButtonPurchase": f"{window}/Buy", "price": f"{window}/Buy/Price"},
         ],
         "children": [
-            entity("Window", [centred((0, -60), (1000, 1600)), image("#212529", raycast=True)], [
-                entity("Title", [rect((0.5, 1), (0.5, 1), (0, -80), (700, 110)), label("STORE", 80, bold=True)]),
+            entity("Window", [centred((0, 70), (1000, 1340)), image("#212529", raycast=True)], [
+                entity("Title", [rect((0.5, 1), (0.5, 1), (0, -70), (700, 100)), label("STORE", 76, bold=True)]),
                 entity("Close", [
-                    rect((1, 1), (1, 1), (-80, -80), (110, 110)),
+                    rect((1, 1), (1, 1), (-75, -75), (100, 100)),
                     image("#495057", raycast=True),
                     {"type": "Button", "onClick": [call(ROOT, "Store", "HideStore")]},
                 ], [entity("Label", [stretched(), label("X", 64, bold=True)])]),
                 entity("Tabs", [
-                    rect((0.5, 1), (0.5, 1), (0, -200), (960, 120)),
+                    rect((0.5, 1), (0.5, 1), (0, -180), (960, 120)),
                     {"type": "StoreButtons", "skins": f"{window}/Tabs/Skins",
                      "habilities": f"{window}/Tabs/Habilities", "pets": f"{window}/Tabs/Pets"},
                 ], [
@@ -134,11 +134,11 @@ def store():
                     tab("Habilities", "ABILITIES", 0, 1),
                     tab("Pets", "PETS", 315, 2),
                 ]),
-                panel("Skins", "skin", SKIN_PRICES, "Skin", 4, (220, 310), 20),
-                panel("Habilities", "hability", HABILITY_PRICES, "Hability", 3, (290, 330), 30),
-                panel("Pets", "pet", PET_PRICES, "Pet", 3, (290, 330), 30),
+                panel("Skins", "skin", SKIN_PRICES, "Skin", 4, (220, 280), 16),
+                panel("Habilities", "hability", HABILITY_PRICES, "Hability", 3, (290, 320), 24),
+                panel("Pets", "pet", PET_PRICES, "Pet", 3, (290, 320), 24),
                 entity("Buy", [
-                    rect((0.5, 0), (0.5, 0), (0, 120), (560, 150)),
+                    rect((0.5, 0), (0.5, 0), (0, 100), (560, 140)),
                     image(GREEN, raycast=True),
                     {"type": "Button", "onClick": [call(ROOT, "Store", "Purchase")]},
                 ], [
