@@ -130,7 +130,6 @@ void PurchableButton::Reflect(eng::Fields<PurchableButton>& f) {
       .Field("id", &PurchableButton::id)
       .Field("noPurchased", &PurchableButton::noPurchased)
       .Field("selected", &PurchableButton::selected)
-      .Field("purchased", &PurchableButton::purchased)
       .Rule(CheckItem);
 }
 

@@ -42,7 +42,7 @@ class PurchableButton : public eng::Component {
   int32_t id = 0;     // index into the kind's ownership array
   std::vector<eng::Ref<eng::Entity>> noPurchased;
   std::vector<eng::Ref<eng::Entity>> selected;
-  bool purchased = false;  // owned, as of the last check
+  bool purchased = false;  // owned, as of the last check; not configured
 
   void Selected(bool v);
   void CheckPurchased();

@@ -125,8 +125,7 @@ void Store::Reflect(eng::Fields<Store>& f) {
   f.Field("current", &Store::current)
       .Field("stores", &Store::stores)
       .Field("ButtonPurchase", &Store::ButtonPurchase)
-      .Field("price", &Store::price)
-      .Field("selected", &Store::selected);
+      .Field("price", &Store::price);
 }
 
 }  // namespace game

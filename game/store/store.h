@@ -36,7 +36,7 @@ class Store : public eng::Component {
   std::vector<eng::Ref<eng::Entity>> stores;   // one panel per tab
   eng::Ref<eng::Entity> ButtonPurchase;
   eng::Ref<eng::Label> price;
-  eng::Ref<PurchableButton> selected;          // the unowned item on offer
+  eng::Ref<PurchableButton> selected;          // the unowned item on offer; not configured
 
   // Opens on panel `pos`, or on the panel last shown when `pos` is negative.
   void ShowStore(int pos);

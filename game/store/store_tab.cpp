@@ -1,8 +1,5 @@
 #include "game/store/store_tab.h"
 
-#include <string>
-
-#include "engine/assets/parse_context.h"
 #include "engine/core/entity.h"
 #include "engine/ui/scale_tween.h"
 #include "game/store/store.h"
