@@ -173,7 +173,8 @@ bool Shopper::Shop(eng::World& world, int frame, Finger& finger) {
         return Tap(tab, "tab", finger);
       }
       case Step::Pick:
-        if (item && store->selected.get() == item) {
+        // Owned meanwhile: a tap would only choose it, never offer it.
+        if (item && (store->selected.get() == item || item->IsPurchased())) {
           step_ = Step::Buy;
           break;
         }
