@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/Resources/UI/Store.json, the store screen: three tabs, a grid
 of items per kind, the buy button and the close button. The prices below are
-the store's price list; see docs/economy.md for how they were set against the
+the store's price list; see the README's "Coins and prices" for how they were set against the
 coins a stage gives. Run from the repository root after changing them."""
 import json
 import os
