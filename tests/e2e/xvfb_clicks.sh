@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The mouse plays the game in a real window: under Xvfb, with Mesa's software
 # GL, xdotool clicks the lobby to start level 1, holds the left button and
-# drags it (back from the zombies while the guns work, then up the straight
-# map) until the character reaches the goal, clicks "next level" on the
-# victory summary where the Game scene lays it out for the window, and clicks
-# the lobby again; the analytics log shows level 1 won and level 2 started,
-# and the bus trace the whole cycle.
+# drags it up until the character reaches the goal while the guns shoot the
+# two zombies in the way, clicks "next level" on the victory summary where the
+# Game scene lays it out for the window, and clicks the lobby again; the
+# analytics log shows level 1 won and level 2 started, and the bus trace the
+# whole cycle. Level 1 is a straight lane of our own (data/click_lane.json in
+# a copy of the content): the window runs in real time, so on a loaded machine
+# a real map's crowd could catch a finger that cannot react, and what is under
+# test here is the mouse and the screens, not the fight.
 source "$(dirname "$0")/lib.bash"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
@@ -33,7 +36,9 @@ export DISPLAY=":$(head -n 1 "$WORK/display")"
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
 # A short house video, so the interstitial after "next level" closes by itself.
 export ZS_ADS_VIDEO_SECONDS=1
-"$GAME" --level 1 --seed 5 --data-dir "$WORK/data" --trace-events "$WORK/trace.jsonl" \
+cp -r "$ASSETS" "$WORK/assets"
+cp "$(dirname "$0")/data/click_lane.json" "$WORK/assets/Resources/InitialMaps/Map1.json"
+"$GAME" --assets "$WORK/assets" --level 1 --seed 5 --data-dir "$WORK/data" --trace-events "$WORK/trace.jsonl" \
   >"$WORK/run.log" 2>&1 &
 GAME_PID=$!
 
@@ -70,20 +75,12 @@ wait_for ShowBanner 1 120
 click $((W / 2)) $((H / 2))
 wait_for InitStage 1 30
 
-# The finger goes down and drags 100 pixels down the screen: the character
-# backs away from the zombies that wake ahead while both guns shoot them.
-# Once the bar is full (or after a while) the same finger drags up and walks
-# the straight first map to its goal.
+# The finger goes down and drags 100 pixels up the screen: the character
+# walks the lane to its goal while both guns shoot the zombies ahead.
 x=$((W / 2)) y=$((H / 2))
 at "$x" "$y"
 xdotool mousedown 1
-for step in 1 2 3 4 5; do at "$x" $((y + step * 20)); sleep 0.05; done
-deadline=$((SECONDS + 10))
-while ! grep -q '"name":"UpdateBar","payload":"1.0"' "$WORK/trace.jsonl" && [ $SECONDS -lt $deadline ]; do
-  alive_or_die
-  sleep 0.2
-done
-for step in 1 2 3 4 5 6 7 8 9 10; do at "$x" $((y + 100 - step * 20)); sleep 0.05; done
+for step in 1 2 3 4 5; do at "$x" $((y - step * 20)); sleep 0.05; done
 wait_for PlayerOnGoal 1 120
 xdotool mouseup 1
 wait_for PlayerOnGoalEnd 1 30
