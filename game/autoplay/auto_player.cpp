@@ -162,10 +162,13 @@ Finger AutoPlayer::Decide(eng::World& world) {
 
   if (manager->inStage && alive && player->inStage) {
     lobbyFrames_ = 0;
+    summaryCounted_ = false;
     return Play(world, *manager, *player, *body);
   }
-  if (!manager->inStage && alive && manager->SceneReady && manager->TimeReady && manager->lastLevel)
+  if (!manager->inStage && alive && manager->SceneReady && manager->TimeReady && manager->lastLevel) {
+    summaryCounted_ = false;
     return Lobby(world, *manager);
+  }
 
   lobbyFrames_ = 0;
   if (UIStage* victory = FindVictory(world)) return Summary(*victory);
