@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   // Drawn in the window and in --screenshot pictures alike.
   if (o.debugDraw) eng::DebugDraw::Of(world).SetEnabled(true);
   app::RunContext ctx{world, o, &gStop};
-  game::AutoPlayer autoplay;
+  game::AutoPlayer autoplay(o.seed);  // its own draws, apart from the World's
   if (o.autoplay) ctx.autoplay = &autoplay;
 
   app::EventTrace trace;

@@ -50,6 +50,8 @@ std::string Pixel(eng::Vec2 p) {
 
 eng::Vec3 Flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
+std::string Percent(float p) { return std::to_string(static_cast<int>(p * 100 + 0.5f)) + "%"; }
+
 // The lobby's start control: the pointer relay inside the lobby panel. Its
 // rectangle comes from the canvas, so the tap lands on it whatever the
 // window size and layout.
@@ -63,22 +65,28 @@ eng::RectTransform* FindStartControl(eng::World& world) {
   return found;
 }
 
-// The victory summary's next-level button while the summary is up and the
-// stage not yet left; found by name under the screen's summary panel.
-eng::RectTransform* FindNextLevel(eng::World& world) {
-  eng::RectTransform* found = nullptr;
+// The stage screen while its victory summary is up and the stage not yet
+// left.
+UIStage* FindVictory(eng::World& world) {
+  UIStage* found = nullptr;
   world.ForEachEntity([&](eng::Entity& e) {
     if (found) return;
-    const UIStage* screen = e.GetComponent<UIStage>();
+    UIStage* screen = e.GetComponent<UIStage>();
     eng::Entity* summary = screen ? screen->sumary.get() : nullptr;
-    if (!summary || !summary->activeInHierarchy() || screen->left()) return;
-    std::vector<eng::Button*> buttons;
-    summary->GetComponentsInChildren<eng::Button>(buttons);
-    for (eng::Button* b : buttons)
-      if (b->entity().name() == AutoPlayer::kNextLevelButton && b->entity().activeInHierarchy())
-        found = b->entity().GetComponent<eng::RectTransform>();
+    if (summary && summary->activeInHierarchy() && !screen->left()) found = screen;
   });
   return found;
+}
+
+// A shown button under `panel`, by name; any shown one for an empty name.
+eng::RectTransform* FindButton(eng::Entity* panel, const char* name) {
+  if (!panel || !panel->activeInHierarchy()) return nullptr;
+  std::vector<eng::Button*> buttons;
+  panel->GetComponentsInChildren<eng::Button>(buttons);
+  for (eng::Button* b : buttons)
+    if ((!*name || b->entity().name() == name) && b->entity().activeInHierarchy())
+      return b->entity().GetComponent<eng::RectTransform>();
+  return nullptr;
 }
 
 // What the death summary offers now, in the order a player takes it: close
@@ -121,7 +129,22 @@ eng::RectTransform* FindDeathChoice(eng::World& world, const char** what) {
 
 void AutoPlayer::Say(Doing doing, const std::string& detail) {
   doing_ = doing;
+  Note(detail);
+}
+
+void AutoPlayer::Note(const std::string& detail) const {
   eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": " + detail);
+}
+
+void AutoPlayer::BeginStage(int level) {
+  stage_ = limits_.ForStage(++stages_, level);
+  lookedAt_ = -1000000;
+  lateUntil_ = -1;
+  squeezeUntil_ = -1;
+  anchorAt_ = frame_;
+  Note("stage " + std::to_string(stages_) + " (level " + std::to_string(level) + "): looks every " +
+       std::to_string(stage_.lookFrames) + " frame(s), late on a blast " + Percent(stage_.lateChance) +
+       (stage_.bold ? ", trusts narrow gaps" : ""));
 }
 
 Finger AutoPlayer::Up() {
@@ -139,13 +162,17 @@ Finger AutoPlayer::Decide(eng::World& world) {
 
   if (manager->inStage && alive && player->inStage) {
     lobbyFrames_ = 0;
+    summaryCounted_ = false;
     return Play(world, *manager, *player, *body);
   }
-  if (!manager->inStage && alive && manager->SceneReady && manager->TimeReady && manager->lastLevel)
+  if (!manager->inStage && alive && manager->SceneReady && manager->TimeReady && manager->lastLevel) {
+    summaryCounted_ = false;
     return Lobby(world, *manager);
+  }
 
   lobbyFrames_ = 0;
-  if (eng::RectTransform* next = FindNextLevel(world)) return Summary(*next);
+  if (UIStage* victory = FindVictory(world)) return Summary(*victory);
+  summaryCounted_ = false;
   const char* what = "";
   if (eng::RectTransform* choice = FindDeathChoice(world, &what)) return DeathSummary(*choice, what);
   summaryFrames_ = 0;
@@ -189,13 +216,37 @@ Finger AutoPlayer::Lobby(eng::World& world, GameManager& /*manager*/) {
   return {true, at};
 }
 
-Finger AutoPlayer::Summary(eng::RectTransform& next) {
+Finger AutoPlayer::Summary(UIStage& screen) {
+  if (!summaryCounted_) {
+    summaryCounted_ = true;
+    ++wins_;
+    coinChosen_ = limits_.CoinVideo(wins_);
+    coinPressed_ = false;
+  }
   // Left to settle as a player would look at it, then one tap: down for a
   // frame, then up over the button, which is what clicks it.
   if (++summaryFrames_ < kSettleFrames) return Up();
-  if (down_) return Up();
-  const eng::Vec2 at = next.GetScreenRect().center();
-  Say(Doing::Next, "victory: tap next level at " + Pixel(at));
+  if (down_) {
+    summaryFrames_ = 0;  // the next choice settles first
+    return Up();
+  }
+  // The coin video plays; its end leaves the stage by itself.
+  if (screen.waitingVideo) return Up();
+  if (eng::RectTransform* close = FindButton(screen.noVideo.get(), ""))
+    return Tap(*close, "no video: close the panel");
+  if (coinChosen_ && !coinPressed_)
+    if (eng::RectTransform* coin = FindButton(screen.sumary.get(), kCoinVideoButton)) {
+      coinPressed_ = true;
+      return Tap(*coin, "victory: press the coin video");
+    }
+  if (eng::RectTransform* next = FindButton(screen.sumary.get(), kNextLevelButton))
+    return Tap(*next, "victory: tap next level");
+  return Up();
+}
+
+Finger AutoPlayer::Tap(eng::RectTransform& button, const std::string& what) {
+  const eng::Vec2 at = button.GetScreenRect().center();
+  Say(Doing::Next, what + " at " + Pixel(at));
   down_ = true;
   press_ = at;
   return {true, at};
@@ -219,6 +270,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
                         eng::Transform& body) {
   const eng::Vec3 p = body.position();
   EnemyManager* enemies = EnemyManager::instance;
+  if (doing_ == Doing::Starting) BeginStage(manager.currentLevel);
 
   // Where to go: the goal, or on a boss map whose goal is still closed the
   // nearest zombie, to stand off from it inside weapon range.
@@ -341,9 +393,36 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     }
   }
   if (hunting) WatchHordes(p);
+
+  // The stand-off watch: on the way to the goal, a character that has not
+  // got anywhere for a while squeezes past what holds it up.
+  if (hunting || Distance(Flat(p), Flat(anchor_)) > kStandOffMove) {
+    anchor_ = p;
+    anchorAt_ = frame_;
+  } else if (frame_ - anchorAt_ >= kStandOffFrames) {
+    anchorAt_ = frame_;
+    squeezeUntil_ = frame_ + kSqueezeFrames;
+    Note("stand-off: nowhere in " + std::to_string(kStandOffFrames) + " frames at " + Point(p) +
+         "; squeeze past");
+  }
+  SteeringTuning tuning = steering;
+  if (frame_ < squeezeUntil_) {
+    tuning.comfort = std::min(tuning.comfort, kSqueezeComfort);
+    tuning.danger = std::min(tuning.danger, kSqueezeDanger);
+  } else if (stage_.bold) {
+    tuning.comfort = std::min(tuning.comfort, kBoldComfort);
+    tuning.danger = std::min(tuning.danger, kBoldDanger);
+  }
+
+  // The zombies are looked at every few frames; in between the finger keeps
+  // to what was decided.
   const Move360* mover = player.movement.get();
   const float runSpeed = mover ? mover->speed * Move360::kSpeedFactor : 1;
-  const SteerResult steer = SteerAmong(p, toward, runSpeed, zombies_, lastWay_, &Walkable, steering);
+  if (frame_ - lookedAt_ >= stage_.lookFrames) {
+    lookedAt_ = frame_;
+    steer_ = SteerAmong(p, toward, runSpeed, zombies_, lastWay_, &Walkable, tuning);
+  }
+  const SteerResult& steer = steer_;
   lastWay_ = steer.direction;
   if (steer.intent != intent_) {
     intent_ = steer.intent;
@@ -355,7 +434,16 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
 
   // The blast goes off when the finger lifts; it is pressed again in the
   // next frame.
+  if (!steer.blast && frame_ >= lateUntil_) lateUntil_ = -1;
   if (steer.blast && down_ && frame_ - lastBlast_ >= kBlastCooldownFrames) {
+    if (lateUntil_ < 0) {
+      // Now and then the moment is missed.
+      ++blasts_;
+      lateUntil_ = frame_ + limits_.LateFrames(blasts_, stage_.lateChance);
+      if (lateUntil_ > frame_) Note("late on the blast until frame " + std::to_string(lateUntil_));
+    }
+    if (frame_ < lateUntil_) return Drag(world, DragToward(steer.direction, steer.speed));
+    lateUntil_ = -1;
     lastBlast_ = frame_;
     eng::Log::Info("autoplay: frame " + std::to_string(frame_) + ": lift to blast, zombie at " +
                    std::to_string(steer.nearest).substr(0, 4));

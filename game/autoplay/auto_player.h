@@ -8,17 +8,27 @@
 // one closes in anyway, and on a boss map, while the goal is still closed,
 // hunts the nearest zombie from a safe distance, keeping clear of where a
 // horde's warning markers say it will appear. After a win it taps "next
-// level" on the victory summary; after a death it waits (nothing is pressed
-// on the death summary). Once the game puts a fresh character in the lobby,
-// it taps again.
+// level" on the victory summary, or now and then first the coin video; after
+// a death it takes the rewarded continue when offered and gives up when not.
+// Once the game puts a fresh character in the lobby, it taps again.
+//
+// It plays as a person would, not perfectly: it looks at the zombies only
+// every few frames, is now and then late on the blast, and on some stages
+// trusts a narrower gap than it should; these limits grow with the level,
+// so it dies now and then on the harder stages. When nothing has changed for
+// a few seconds (a zombie that stands in the way and that the guns cannot
+// hurt), it squeezes past for a while instead of waiting for ever.
 //
 // It reads the World and never changes it: the finger is its only output,
 // fed into the input exactly as a replay or the window would, so a recording
-// of its finger plays the same run again. It draws no random numbers (the
-// World's would shift the game's own draws) and reads no clock.
+// of its finger plays the same run again. Its choices come from its own seed
+// (the World's random numbers would shift the game's own draws), hashed with
+// what it counts of the run (stages, wins, blasts), so two runs with one seed
+// play alike; it reads no clock.
 //
 // Each change of what it is doing is said in one info log line starting
 // "autoplay:", with the frame, so a failing run can be read.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +36,7 @@
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh_path.h"
 #include "game/autoplay/finger.h"
+#include "game/autoplay/human_limits.h"
 #include "game/autoplay/shopper.h"
 #include "game/autoplay/steering.h"
 
@@ -41,6 +52,7 @@ class EnemyData;
 class GenerateHorde;
 class GameManager;
 class Player;
+class UIStage;
 
 class AutoPlayer {
  public:
@@ -48,6 +60,9 @@ class AutoPlayer {
   static constexpr int kSettleFrames = 30;
   // The victory summary's button that goes on to the next level.
   static constexpr const char* kNextLevelButton = "NextLevel";
+  // Its button that doubles the stage's coins by a rewarded video; pressed
+  // after some wins (see HumanLimits).
+  static constexpr const char* kCoinVideoButton = "CoinVideo";
   static constexpr int kReplanFrames = 15;      // the route is planned again this often
   static constexpr float kCornerReached = 0.6f;  // units from a corner that count as there
   static constexpr int kBlastCooldownFrames = 45;
@@ -71,6 +86,17 @@ class AutoPlayer {
   // A hunted zombie that loses no life for this long while in reach is left
   // for the next one (the guns may not hurt it), as a player would.
   static constexpr int kHuntNoHarmFrames = 300;
+  // Stand-off: when the character has moved less than kStandOffMove units
+  // for kStandOffFrames on the way to the goal, it squeezes past for
+  // kSqueezeFrames, content with the room below.
+  static constexpr int kStandOffFrames = 240;
+  static constexpr float kStandOffMove = 1.5f;
+  static constexpr int kSqueezeFrames = 180;
+  static constexpr float kSqueezeComfort = 1.8f, kSqueezeDanger = 0.9f;
+  // The room wanted on a stage played trusting narrow gaps.
+  static constexpr float kBoldComfort = 2.2f, kBoldDanger = 0.8f;
+
+  explicit AutoPlayer(uint64_t seed = 0) : limits_(seed) {}
 
   SteeringTuning steering;
 
@@ -82,7 +108,12 @@ class AutoPlayer {
 
   Finger Lobby(eng::World& world, GameManager& manager);
   Finger Play(eng::World& world, GameManager& manager, Player& player, eng::Transform& body);
-  Finger Summary(eng::RectTransform& next);
+  // The victory summary: the coin video once in a while, else next level;
+  // the "no video" panel is closed and the level goes on.
+  Finger Summary(UIStage& screen);
+  Finger Tap(eng::RectTransform& button, const std::string& what);
+  // Draws this stage's limits from the seed.
+  void BeginStage(int level);
   // The death summary: the rewarded continue when it is offered (the first
   // death of a stage), giving up otherwise; the "no video" panel is closed.
   Finger DeathSummary(eng::RectTransform& button, const char* what);
@@ -93,7 +124,9 @@ class AutoPlayer {
   // the screen when the drag would leave it.
   Finger Drag(eng::World& world, eng::Vec2 drag);
   void Say(Doing doing, const std::string& detail);
+  void Note(const std::string& detail) const;
 
+  HumanLimits limits_;
   Doing doing_ = Doing::Waiting;
   int frame_ = 0;  // of the frame about to run
   int lobbyFrames_ = 0;
@@ -130,6 +163,19 @@ class AutoPlayer {
   std::vector<const EnemyData*> givenUp_;
   float huntedLife_ = 0;
   int huntedHarmedAt_ = 0;  // frame its life last went down, or the hunt began
+  // What is counted of the run, for the draws.
+  int stages_ = 0, wins_ = 0, blasts_ = 0;
+  bool summaryCounted_ = false;  // this victory summary's win is counted
+  bool coinChosen_ = false;      // this summary's coin video is to be pressed
+  bool coinPressed_ = false;     // and was
+  StageLimits stage_;  // this stage's limits
+  int lookedAt_ = -1000000;
+  SteerResult steer_;           // as last looked
+  int lateUntil_ = -1;          // frame before which a due blast waits
+  // The stand-off watch.
+  eng::Vec3 anchor_;
+  int anchorAt_ = 0;
+  int squeezeUntil_ = -1;
 };
 
 }  // namespace game

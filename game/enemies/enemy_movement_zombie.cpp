@@ -65,7 +65,14 @@ void EnemyMovementZombie::Go() {
 
 void EnemyMovementZombie::Init() {
   init = true;
-  if (eng::NavMeshAgent* agent = nav.get()) agent->SetEnabled(true);
+  eng::NavMeshAgent* agent = nav.get();
+  if (!agent) return;
+  agent->SetEnabled(true);
+  // Released too: the end of the last stage stopped the agent before it went
+  // back to the pool, and a zombie taken out again would otherwise stand
+  // where it appeared for the whole stage (as the body variant's Init lets
+  // its zombie go).
+  agent->SetStopped(false);
 }
 
 void EnemyMovementZombie::OnHit(eng::Vec3 /*hitPoint*/) {

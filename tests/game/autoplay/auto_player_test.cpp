@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/platform/input.h"
+#include "engine/services/object_pool.h"
+#include "game/autoplay/human_limits.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/enemies/enemy_movement_zombie.h"
 #include "game/core/game_global.h"
 #include "game/core/game_manager.h"
 #include "game/player/player.h"
@@ -59,6 +65,54 @@ TEST(AutoPlayer, AfterAWinTapsNextLevelAndStartsIt) {
   EXPECT_LT(ev.IndexOf("PlayerOnGoalEnd"), ev.IndexOf("EndStage"));
   EXPECT_EQ(ev.Count("ReloadStage"), 1);
   EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 2);
+}
+
+// The first seed from `from` on whose first win the coin video is pressed
+// (`pressed`) or not.
+uint64_t SeedWhoseFirstWin(bool pressed, uint64_t from = 0) {
+  uint64_t seed = from;
+  while (HumanLimits(seed).CoinVideo(1) != pressed) ++seed;
+  return seed;
+}
+
+TEST(AutoPlayer, OnSomeWinsPressesTheCoinVideoWhichGoesOnToTheNextLevel) {
+  for (bool pressed : {true, false}) {
+    GameRun run(std::nullopt, 1);
+    ASSERT_TRUE(run.started()) << run.startError();
+    eng::LogCapture log;
+    AutoPlayer player(SeedWhoseFirstWin(pressed));
+    auto& ev = run.events();
+    Play(run, player, 2 * 60 * 60, [&] { return ev.Count("InitStage") == 2; });
+    ASSERT_EQ(ev.Count("InitStage"), 2) << pressed;
+    EXPECT_EQ(log.Contains(eng::LogLevel::Info, "victory: press the coin video"), pressed);
+    EXPECT_EQ(log.Contains(eng::LogLevel::Info, "victory: tap next level"), !pressed);
+    // Either way the stage is left once and the level goes on.
+    EXPECT_EQ(ev.Count("EndStage"), 1);
+    EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 2) << pressed;
+  }
+}
+
+// Zombies across the way that neither move nor take harm from the guns: the
+// player waits for them a while, then squeezes past to the goal.
+TEST(AutoPlayer, SqueezesPastZombiesThatStandInTheWayForGood) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  eng::LogCapture log;
+  AutoPlayer player;
+  auto& ev = run.events();
+  Play(run, player, 60 * 60, [&] { return ev.Count("InitStage") == 1; });
+  ASSERT_EQ(ev.Count("InitStage"), 1);
+  eng::ObjectPool& pool = run.world().Service<eng::ObjectPool>();
+  for (float x : {-5.0f, 0.0f, 5.0f}) {
+    eng::Entity* brute = pool.Spawn(eng::TemplateRef("Enemies/Brute"), {x, 0, 10}, eng::Quat::identity());
+    ASSERT_NE(brute, nullptr);
+    brute->GetComponent<EnemyMovementZombie>()->nav->speed = 0;
+    EnemyManager::instance->AddEnemy(*brute);
+  }
+  Play(run, player, 60 * 60, [&] { return ev.Count("PlayerOnGoal") > 0 || ev.Count("PlayerDead") > 0; });
+  EXPECT_EQ(ev.Count("PlayerOnGoal"), 1);
+  EXPECT_EQ(ev.Count("PlayerDead"), 0);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "stand-off: nowhere in")) << "it did not wait first";
 }
 
 // A death the player cannot steer out of: the character is struck down.

@@ -165,6 +165,25 @@ TEST(EnemyMovementZombieTest, AHitPausesTheSteeringForHittedTimeAndPushesBack) {
   EXPECT_NEAR(m.nav->velocity().z, -m.nav->speed, 0.05f);
 }
 
+// The end of a stage stops every zombie's agent before it goes back to the
+// pool; one taken out again for a later stage must chase once it starts,
+// not stand where it appeared for the rest of that stage.
+TEST(EnemyMovementZombieTest, AnAgentStoppedAtTheEndOfAStageChasesInTheNext) {
+  EnemyWorld w;
+  EnemyMovementZombie& first = AgentZombie(w, {0, 0, 8});
+  w.AddPlayer({0, 0, -8});
+  w.StartStage();
+  w.Frames(30);
+  ASSERT_LT(first.transform().position().z, 7);
+  w.registry().ClearEnemiesDead();
+  ASSERT_FALSE(first.entity().activeSelf());
+  eng::Entity& again = w.SpawnEnemy("Enemies/Walker", {0, 0, 8});
+  ASSERT_EQ(&again, &first.entity()) << "the pool hands the same zombie out again";
+  w.StartStage();
+  w.Frames(60);
+  EXPECT_LT(again.transform().position().z, 6);
+}
+
 TEST(EnemyMovementZombieTest, OffTheNavMeshItIgnoresHits) {
   EnemyWorld w;
   EnemyMovementZombie& m = AgentZombie(w, {60, 0, 60});
