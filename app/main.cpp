@@ -6,6 +6,7 @@
 
 #include "app/event_trace.h"
 #include "app/options.h"
+#include "app/print_save.h"
 #include "app/runners.h"
 #include "app/world_dump.h"
 #include "engine/core/log.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+
+  if (o.printSave)
+    return app::PrintSave(o.dataDir.empty() ? eng::PreferenceStore::DefaultDataDir()
+                                            : std::filesystem::path(o.dataDir));
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

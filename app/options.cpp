@@ -54,6 +54,7 @@ const char* UsageText() {
          "  --view-map NAME         look round a map (e.g. InitialMaps/Map1) or any template\n"
          "  --view-yaw DEG          turn the viewer's camera about the vertical (180: from the front)\n"
          "  --pose-param NAME=VALUE set an animator parameter of the viewed template (repeatable)\n"
+         "  --print-save            print the save of the data folder as JSON and quit\n"
          "  --help                  this text\n";
 }
 
@@ -80,6 +81,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.debugDraw = true;
     } else if (flag == "--run-in-background") {
       o.runInBackground = true;
+    } else if (flag == "--print-save") {
+      o.printSave = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--frames") {

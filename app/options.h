@@ -30,6 +30,7 @@ struct Options {
   // NAME=VALUE animator parameters the viewer sets on what it shows.
   std::vector<std::pair<std::string, std::string>> poseParams;
   std::string language;
+  bool printSave = false;  // print the saved progress as JSON and quit
   bool help = false;
 };
 
