@@ -2,6 +2,7 @@
 // missing, mislayered or covered by its blocks fails here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,6 +119,67 @@ TEST(MapNavMesh, GapsAreFencedAndOffTheMeshExceptOnBridges) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << name;
   }
   EXPECT_GT(gaps, 0) << "some map has a gap";
+}
+
+// A map is closed: from the start, a walk that only an obstacle stops never
+// leaves the ground. The walkable area is flooded on a grid: a cell is
+// reached when a low ray from a reached neighbour meets no obstacle, and
+// every reached cell must have ground under it. The grid is finer than any
+// opening the character fits through, and set off the round coordinates the
+// maps are laid out on, so no ray runs exactly along a face or an edge.
+TEST(MapNavMesh, EveryMapIsClosedAroundItsWalkableGround) {
+  constexpr float kStep = 0.5f, kBody = 0.3f;
+  for (const std::string& name : ShippedMaps()) {
+    SCOPED_TRACE(name);
+    eng::LogCapture log;
+    eng::World world;
+    eng::Resources& res = world.Service<eng::Resources>();
+    res.SetRoots({std::filesystem::path(ZS_ASSETS_DIR) / "Resources", ZS_GENERATED_DIR});
+    res.LoadDataAsset("Data/Layers");
+    eng::Entity* copy = eng::TemplateRef(name).Instantiate();
+    ASSERT_NE(copy, nullptr);
+    world.Tick(1.0f / 60);
+    const eng::Transform* start = copy->transform().Find("Start");
+    ASSERT_NE(start, nullptr);
+    const uint32_t groundMask = eng::Physics::GetMask({"Ground"});
+    const uint32_t obstacleMask = eng::Physics::GetMask({"Obstacle"});
+    const eng::Vec3 origin = start->position() + eng::Vec3{0.13f, 0, 0.17f};
+    // Cells within this many steps of the start; a closed map fits with room.
+    constexpr int kReach = 200, kSide = 2 * kReach + 1;
+    std::vector<char> seen(static_cast<size_t>(kSide) * kSide, 0);
+    std::vector<std::pair<int, int>> open{{0, 0}};
+    seen[static_cast<size_t>(kReach) * kSide + kReach] = 1;
+    const auto at = [&](int i, int j) { return origin + eng::Vec3{i * kStep, 0, j * kStep}; };
+    std::string escape;
+    int cells = 0;
+    while (!open.empty() && escape.empty()) {
+      const auto [i, j] = open.back();
+      open.pop_back();
+      ++cells;
+      const eng::Vec3 p = at(i, j);
+      eng::RaycastHit hit;
+      if (!eng::Physics::Raycast({p.x, 2, p.z}, {0, -1, 0}, hit, 4, groundMask)) {
+        escape = "the walk leaves the ground at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+        break;
+      }
+      for (const auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int ni = i + di, nj = j + dj;
+        if (std::abs(ni) > kReach || std::abs(nj) > kReach) {
+          escape = "the walk goes on past " + std::to_string(kReach * kStep) + " units from the start";
+          break;
+        }
+        char& mark = seen[static_cast<size_t>(nj + kReach) * kSide + (ni + kReach)];
+        if (mark) continue;
+        const eng::Vec3 from{p.x, kBody, p.z};
+        if (eng::Physics::Raycast(from, eng::Vec3{float(di), 0, float(dj)}, hit, kStep, obstacleMask)) continue;
+        mark = 1;
+        open.emplace_back(ni, nj);
+      }
+    }
+    EXPECT_TRUE(escape.empty()) << escape << ": the map needs a wall or a rail there";
+    EXPECT_GT(cells, 100) << "the start is boxed in";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
+  }
 }
 
 }  // namespace
