@@ -337,15 +337,17 @@ def crossroads():
         m.block(x, -24, 11, 12)
         m.block(x, 20, 11, 12)
     m.block(0, -2, 14, 16)
+    # The crowds wait in the crossings and the side streets, out of the
+    # narrow main street.
     m.spawn("Walker", -8, -14, 6, 3)
-    m.spawn("Brute", 9, -14, 4, 2, 2)
     m.spawn("Walker", -10.5, -2, 4.5, 3)
     m.spawn("Runner", 10.5, 0, 3, 4.5)
-    m.spawn("Walker", 0, 10, 6, 3)
-    m.spawn("Runner", 0, 20, 3, 6)
-    m.spawn("Brute", 0, 32, 4, 2, 2)
+    m.spawn("Walker", -8, 10, 6, 3)
+    m.spawn("Runner", 8, 10, 4.5, 3)
+    m.spawn("Walker", 6, 32, 4.5, 3)
+    m.spawn("Brute", -6, 32, 4, 2, 2)
     m.pickup("WeaponPickup", 4, -36, weapon=4, name="Blaster")
-    m.pickup("RandomPickup", -10.5, 9, name="Mystery")
+    m.pickup("RandomPickup", 0, 10, name="Mystery")
     return m
 
 
@@ -367,7 +369,6 @@ def alleys():
     m.spawn("Walker", 0, 5, 4.5, 6)
     m.spawn("Walker", -8, 22, 6, 3)
     m.spawn("Runner", 8, 28, 4.5, 3)
-    m.spawn("Brute", -8, 37, 4, 2, 2)
     m.pickup("WeaponPickup", 0, -38, weapon=3, name="Launcher")
     m.pickup("RandomPickup", -8, -6, name="Mystery")
     return m

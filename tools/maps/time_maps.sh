@@ -7,7 +7,8 @@
 #
 # GAME is the built program (build/dev/app/zombie-sweep); MAP names like
 # RandomMaps/Yard pick maps (all of them by default); ASSETS= another content
-# folder, FRAMES= the frame limit of a run (6000). Four runs at a time.
+# folder, FRAMES= the frame limit of a run (6000), LOGS= a folder that keeps
+# each run's log and event trace. Four runs at a time.
 set -euo pipefail
 GAME="$(realpath "$1")"; shift
 ASSETS="${ASSETS:-$(cd "$(dirname "$0")/../../assets" && pwd)}"
@@ -50,6 +51,7 @@ run() {  # map seed
   local dir; dir="$(scratch "$map" "$seed")"
   "$GAME" --headless --autoplay --level 1 --frames "$FRAMES" --seed "$seed" --assets "$dir" \
     --data-dir "$WORK/data-$name" --trace-events "$WORK/$name.jsonl" >/dev/null 2>"$WORK/$name.log" || true
+  if [ -n "${LOGS:-}" ]; then mkdir -p "$LOGS" && cp "$WORK/$name.jsonl" "$WORK/$name.log" "$LOGS/"; fi
   python3 - "$WORK/$name.jsonl" "$map" "$seed" <<'PY'
 import json, sys
 start = goal = None
