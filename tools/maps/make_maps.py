@@ -10,6 +10,11 @@ only a collider stops it walking over the hole) except where a bridge crosses,
 and a dark pit box lies deep below it with no collider, so the nav mesh has
 nothing to stand on there.
 
+Every run also checks each layout (markers, zombies and pick-ups on open
+ground, at least one weapon pick-up) and the catalogue (it names only maps
+laid out here, and the levels get harder in zombies); --check writes nothing
+and also fails when a committed map differs from its layout here.
+
     python3 tools/maps/make_maps.py [--check]
 """
 import json
@@ -584,15 +589,38 @@ MAPS = {
 }
 
 
+def check_catalogue(made):
+    """The catalogue plays only maps laid out here, and the levels get
+    harder: each fixed map holds more zombies than the one before it, and no
+    random map fewer than the last fixed one."""
+    catalogue = json.loads((ROOT / "Data" / "MapsLoader.json").read_text())
+    for key, folder in (("maps", "InitialMaps"), ("randomMaps", "RandomMaps"), ("BossMaps", "BossMaps")):
+        for name in catalogue.get(key, []):
+            if (folder, name) not in made:
+                raise SystemExit(f"Data/MapsLoader.json: {key} names {name}, which is not laid out here in {folder}")
+    fixed = [made[("InitialMaps", n)] for n in catalogue.get("maps", [])]
+    for before, after in zip(fixed, fixed[1:]):
+        if after.zombies() <= before.zombies():
+            raise SystemExit(f"{after.name} ({after.zombies()} zombies) is no harder than {before.name} "
+                             f"({before.zombies()}), the level before it")
+    for name in catalogue.get("randomMaps", []):
+        m = made[("RandomMaps", name)]
+        if fixed and m.zombies() < fixed[-1].zombies():
+            raise SystemExit(f"{m.name} ({m.zombies()} zombies) is easier than {fixed[-1].name} "
+                             f"({fixed[-1].zombies()}), the last fixed level")
+
+
 def main():
     # --check writes nothing and fails when a committed map is not what its
     # layout here gives (a hand edit that the next run would undo).
     check_only = "--check" in sys.argv[1:]
     stale = []
+    made = {}
     for folder, makers in MAPS.items():
         for make in makers:
             m = make()
             m.check()
+            made[(folder, m.name)] = m
             path = ROOT / folder / f"{m.name}.json"
             text = json.dumps(m.to_json(), indent=2) + "\n"
             if not check_only:
@@ -603,6 +631,7 @@ def main():
             for prefab, r, _, size in m.spawns:
                 kinds[prefab] = kinds.get(prefab, 0) + math.floor(size[0] / r + 1e-4) * math.floor(size[1] / r + 1e-4)
             print(f"{folder}/{m.name}: {m.zombies()} zombies {kinds}, {len(m.pickups)} pick-ups")
+    check_catalogue(made)
     if stale:
         raise SystemExit("not what tools/maps/make_maps.py lays out (run it, or move the change into it): "
                          + ", ".join(stale))
