@@ -214,21 +214,20 @@ class Map:
 # ---- the fixed maps -----------------------------------------------------
 
 def map1():
-    """The first street: a gentle zig-zag round two half walls, a few slow
-    zombies and a flamer early on, so a new player learns to walk and shoot."""
-    m = Map("Map1", 18, -44, 44)
-    m.start, m.goal = (0, -40), (0, 40)
-    m.wall_x(-28, -3, 9)
-    m.wall_x(-12, -9, 3)
-    m.wall_x(12, -3, 9)
-    m.wall_x(30, -9, 3)
-    for x, z, h in ((-5, -20, 1), (5, -2, 1.5), (-5, 4, 1.5), (4, 24, 1)):
+    """The first street, for a new player: a few zombies round the crates near
+    the start, then a long walk past three half walls to the goal. The start
+    and the crates stay where they have always been (tests of the first
+    level fight among them), with room behind the start for the camera."""
+    m = Map("Map1", 18, -33, 57)
+    m.start, m.goal = (0, -13), (0, 53)
+    for x, z, h in ((-3.51, -6.2, 1), (-3.14, -2.6, 2), (-5.88, 1, 1.5), (2.58, 4.6, 1.5), (-5.78, 8.2, 1.5)):
         m.block(x, z, 2, 2, h)
-    m.spawn("Walker", 0, -20, 4.5, 3)
-    m.spawn("Walker", -3, 0, 4.5, 3)
-    m.spawn("Runner", 4, 18, 3, 3)
-    m.spawn("Walker", -3, 24, 3, 3)
-    m.pickup("WeaponPickup", -5, -34, weapon=2, name="Flamer")
+    m.wall_x(17, -9, 4.5)
+    m.wall_x(29, -4.5, 9)
+    m.wall_x(41, -9, 4.5)
+    m.spawn("Walker", 0, 1, 4.5, 3)
+    m.spawn("Runner", 0, -4, 4.5, 4.5)
+    m.pickup("WeaponPickup", 2.5, -7, weapon=2, name="Flamer")
     return m
 
 
