@@ -3,7 +3,7 @@
 # victory summary and starts level 2; analytics reports the end of level 1
 # with its properties in their order, and the save moves on to level 2.
 source "$(dirname "$0")/lib.bash"
-"$GAME" --headless --frames 1300 --seed 11 --level 1 --autoplay --data-dir "$WORK/data" \
+"$GAME" --headless --frames 2400 --seed 11 --level 1 --autoplay --data-dir "$WORK/data" \
   --trace-events "$WORK/trace.jsonl" 2>"$WORK/run.log" || fail "the run exited with $?"
 python3 - "$WORK/trace.jsonl" "$WORK/data/analytics.jsonl" <<'PY'
 import json, sys

@@ -218,13 +218,13 @@ def map1():
     the start, then a long walk past three half walls to the goal. The start
     and the crates stay where they have always been (tests of the first
     level fight among them), with room behind the start for the camera."""
-    m = Map("Map1", 18, -33, 57)
+    m = Map("Map1", 16, -33, 57)
     m.start, m.goal = (0, -13), (0, 53)
     for x, z, h in ((-3.51, -6.2, 1), (-3.14, -2.6, 2), (-5.88, 1, 1.5), (2.58, 4.6, 1.5), (-5.78, 8.2, 1.5)):
         m.block(x, z, 2, 2, h)
-    m.wall_x(17, -9, 4.5)
-    m.wall_x(29, -4.5, 9)
-    m.wall_x(41, -9, 4.5)
+    m.wall_x(17, -8, 3.5)
+    m.wall_x(29, -3.5, 8)
+    m.wall_x(41, -8, 3.5)
     m.spawn("Walker", 0, 1, 4.5, 3)
     m.spawn("Runner", 0, -4, 4.5, 4.5)
     m.pickup("WeaponPickup", 2.5, -7, weapon=2, name="Flamer")
