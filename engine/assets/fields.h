@@ -314,9 +314,13 @@ bool ReadField(const Json& j, ParseContext& ctx, Setter<M>& out) {
     const int node = ctx.ResolveEntity(path);
     if (node < 0) return false;
     if constexpr (std::is_same_v<C, Entity>) {
-      out = [node](M& m, const InstanceContext& ic) { m = Ref<Entity>(ic.At(node)); };
+      out = [node](M& m, const InstanceContext& ic) {
+        ic.NoteReference(&m, node);
+        m = Ref<Entity>(ic.At(node));
+      };
     } else if constexpr (std::is_same_v<C, Transform>) {
       out = [node](M& m, const InstanceContext& ic) {
+        ic.NoteReference(&m, node);
         Entity* e = ic.At(node);
         m = e ? Ref<Transform>(&e->transform()) : Ref<Transform>();
       };
@@ -325,6 +329,7 @@ bool ReadField(const Json& j, ParseContext& ctx, Setter<M>& out) {
       if (!ctx.NodeHas(node, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }))
         return ctx.Fail("entity \"" + path + "\" has no " + detail::TypeLabel<C>() + " component");
       out = [node](M& m, const InstanceContext& ic) {
+        ic.NoteReference(&m, node);
         Entity* e = ic.At(node);
         m = Ref<C>(e ? e->GetComponent<C>() : nullptr);
       };

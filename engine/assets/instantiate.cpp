@@ -5,11 +5,10 @@
 
 namespace eng {
 
-std::unique_ptr<Component> ConfiguredCopy(const TemplateComponent& c) {
+std::unique_ptr<Component> ConfiguredCopy(const TemplateComponent& c, ReferencedNodes* referenced) {
   std::unique_ptr<Component> copy = c.type->create();
-  const InstanceContext none;
   for (const FieldLayer& layer : c.layers)
-    if (layer.apply) layer.apply(*copy, none);
+    if (layer.apply) layer.apply(*copy, InstanceContext{nullptr, layer.base, referenced});
   return copy;
 }
 

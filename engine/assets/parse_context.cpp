@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_kinds.h"
 #include "engine/assets/resources.h"
+#include "engine/core/component.h"
 
 namespace eng {
 
@@ -38,6 +39,22 @@ bool ParseContext::NodeHas(int node, const std::function<bool(const Component&)>
 
 bool ParseContext::NodeHasNamed(int node, std::string_view typeName) const {
   return nodes_ && node >= 0 && nodes_->HasComponentNamed(node, typeName);
+}
+
+std::unique_ptr<Component> NodeTree::ConfiguredComponent(int, std::type_index) const {
+  return nullptr;
+}
+
+int ParseContext::ReferencedNode(const void* field) const {
+  if (!referenced_) return -1;
+  for (const auto& [address, node] : *referenced_)
+    if (address == field) return node;
+  return -1;
+}
+
+std::unique_ptr<Component> ParseContext::Configured(int node, std::type_index type) const {
+  if (!nodes_ || node < 0) return nullptr;
+  return nodes_->ConfiguredComponent(node, type);
 }
 
 bool ParseContext::TemplateExists(std::string_view name) {

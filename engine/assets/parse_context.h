@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -20,11 +21,22 @@ class Resources;
 
 // The entities of one copy being made, by node index of the template (or
 // scene) that was read; `base` places a nested template's nodes in the copy.
+// A reference field of a copy and the node it names (an index of the whole
+// tree, `base` already added), by the field's address in that copy.
+using ReferencedNodes = std::vector<std::pair<const void*, int>>;
+
 struct InstanceContext {
   const std::vector<Entity*>* entities = nullptr;
   int base = 0;
+  // Only for the configured copies that whole-object rules look at: every
+  // reference field notes here which node it names, since the copy belongs
+  // to no entity and its references read as empty.
+  ReferencedNodes* referenced = nullptr;
   Entity* At(int node) const {
     return node < 0 || !entities ? nullptr : (*entities)[static_cast<size_t>(base + node)];
+  }
+  void NoteReference(const void* field, int node) const {
+    if (referenced) referenced->emplace_back(field, base + node);
   }
 };
 
@@ -38,6 +50,9 @@ class NodeTree {
   // instance of each of the node's component types).
   virtual bool HasComponent(int node, const std::function<bool(const Component&)>& isA) const = 0;
   virtual bool HasComponentNamed(int node, std::string_view typeName) const = 0;
+  // The configured values of the node's first component of `type`, on a copy
+  // that belongs to no entity; null when it has none.
+  virtual std::unique_ptr<Component> ConfiguredComponent(int node, std::type_index type) const;
 };
 
 class ParseContext {
@@ -68,6 +83,19 @@ class ParseContext {
   int ResolveEntity(std::string_view path);
   bool NodeHas(int node, const std::function<bool(const Component&)>& isA) const;
   bool NodeHasNamed(int node, std::string_view typeName) const;
+  // For whole-object rules, which see a copy whose references read as
+  // empty: the node that the reference field at `field` (a member of that
+  // copy) names, or -1 when it names none.
+  //   const int node = ctx.ReferencedNode(&ability.effectParticles);
+  int ReferencedNode(const void* field) const;
+  void SetReferencedNodes(const ReferencedNodes* nodes) { referenced_ = nodes; }
+  // The configured values of a node's component of type C (a copy that
+  // belongs to no entity), or null when the node has none.
+  template <class C>
+  std::unique_ptr<C> ConfiguredOn(int node) const {
+    std::unique_ptr<Component> c = Configured(node, typeid(C));
+    return std::unique_ptr<C>(static_cast<C*>(c.release()));
+  }
 
   bool TemplateExists(std::string_view name);
   std::shared_ptr<DataAsset> LoadDataAsset(std::string_view name);
@@ -78,7 +106,10 @@ class ParseContext {
  private:
   Resources& resources_;
   std::string file_;
+  std::unique_ptr<Component> Configured(int node, std::type_index type) const;
+
   const NodeTree* nodes_;
+  const ReferencedNodes* referenced_ = nullptr;
   std::string entityPath_;
   std::vector<std::string> fieldPath_;
   std::string error_;

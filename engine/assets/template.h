@@ -73,8 +73,10 @@ struct LoadResult {
 
 // The configured values of one component of a template on a fresh instance
 // that belongs to no entity: references read as empty, nothing is woken.
-// What load-time checks look at.
-std::unique_ptr<Component> ConfiguredCopy(const TemplateComponent& c);
+// What load-time checks look at; `referenced`, when given, gets the node each
+// reference field names.
+std::unique_ptr<Component> ConfiguredCopy(const TemplateComponent& c,
+                                          ReferencedNodes* referenced = nullptr);
 // The same for the first component of type T in the template's node order;
 // null when it has none.
 template <class T>

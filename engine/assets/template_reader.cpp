@@ -90,6 +90,12 @@ class Reader final : public NodeTree {
     return false;
   }
 
+  std::unique_ptr<Component> ConfiguredComponent(int node, std::type_index type) const override {
+    for (const TemplateComponent& c : Node(node).components)
+      if (c.type->type == type) return ConfiguredCopy(c);
+    return nullptr;
+  }
+
   bool HasComponentNamed(int node, std::string_view typeName) const override {
     for (const TemplateComponent& c : Node(node).components)
       if (c.type->name == typeName) return true;
@@ -125,8 +131,10 @@ class Reader final : public NodeTree {
       for (size_t k = i + 1; k < pending_.size() && !later; ++k)
         later = pending_[k].node == p.node && pending_[k].index == p.index;
       if (later) continue;
-      const std::unique_ptr<Component> copy = ConfiguredCopy(c);
+      ReferencedNodes referenced;
+      const std::unique_ptr<Component> copy = ConfiguredCopy(c, &referenced);
       ParseContext ctx(resources_, p.label, this);
+      ctx.SetReferencedNodes(&referenced);
       ctx.SetEntityPath(PathOf(p.node));
       ctx.Push(c.type->name);
       if (!c.type->check(*copy, ctx)) {

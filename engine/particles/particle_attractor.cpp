@@ -6,6 +6,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/particles/canvas_space.h"
 #include "engine/particles/particle_world.h"
 
 namespace eng {
@@ -42,9 +43,16 @@ void ParticleAttractor::Pull(float dt) {
   const Transform* goal = target.get();
   if (!ps || !goal || dt <= 0 || ps->particles_.empty()) return;
 
-  Vec3 to = goal->position();
-  if (ps->main.simulationSpace == SimulationSpace::Local)
-    to = ps->transform().InverseTransformPoint(to);
+  const bool local = ps->main.simulationSpace == SimulationSpace::Local;
+  Vec3 to;
+  if (CanvasSpace space; FindCanvasSpace(*ps, space)) {
+    // Canvas particles fly to where the target shows on the canvas.
+    to = CanvasPointOf(*goal, space);
+    if (local) to = space.localToCanvas.inverse().MultiplyPoint(to);
+  } else {
+    to = goal->position();
+    if (local) to = ps->transform().InverseTransformPoint(to);
+  }
   const float fraction = std::clamp(speed * dt, 0.0f, 1.0f);
   const float killSqr = killRadius * killRadius;
   int count = 0;

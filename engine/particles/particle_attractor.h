@@ -4,7 +4,9 @@
 // speed × deltaTime (at most all) of its remaining way to the target, and its
 // own velocity fades by the same fraction, so the pull wins over the emission
 // speed and the particles gather at the target. Particles that come within
-// killRadius of the target are removed and counted as arrived.
+// killRadius of the target are removed and counted as arrived. For a system
+// on a canvas the target is met where it shows on that canvas (a widget's
+// pivot), in canvas units.
 #include <cstdint>
 
 #include "engine/core/component.h"

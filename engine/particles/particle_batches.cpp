@@ -1,5 +1,6 @@
 #include "engine/particles/particle_batches.h"
 
+#include "engine/particles/canvas_space.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_world.h"
 
@@ -10,6 +11,8 @@ void CollectParticleBatches(World& world, std::vector<ParticleBatch>& out) {
   if (const ParticleWorld* pw = world.FindService<ParticleWorld>()) {
     for (const ParticleSystem* ps : pw->systems()) {
       if (!ps || ps->particleCount() == 0) continue;
+      // Canvas effects are drawn with their canvas, over the 3D view.
+      if (CanvasSpace space; FindCanvasSpace(*ps, space)) continue;
       if (used == out.size()) out.emplace_back();
       ParticleBatch& batch = out[used++];
       batch.material = ps->material.get();

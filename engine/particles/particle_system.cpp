@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/particles/canvas_space.h"
 #include "engine/particles/particle_shape.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/collider.h"
@@ -137,7 +138,9 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 void ParticleSystem::Advance(float dt) {
   if (!playing_ || dt <= 0) return;
   const Frame frame = CurrentFrame();
-  PhysicsWorld* physics = collision.enabled ? world().FindService<PhysicsWorld>() : nullptr;
+  // Canvas units have no colliders to strike.
+  PhysicsWorld* physics =
+      collision.enabled && !frame.canvas ? world().FindService<PhysicsWorld>() : nullptr;
   for (Particle& p : particles_) {
     p.remainingLifetime -= dt;
     p.velocity += frame.gravity * dt;
@@ -257,9 +260,17 @@ ParticleSystem::Frame ParticleSystem::CurrentFrame() const {
   Frame f;
   const Transform& t = transform();
   f.world = main.simulationSpace == SimulationSpace::World;
+  const Vec3 g{0, -kGravity * main.gravityModifier, 0};
+  if (CanvasSpace space; FindCanvasSpace(*this, space)) {
+    // The canvas's "world" is its own local space; widgets never turn.
+    f.canvas = true;
+    f.toWorld = space.localToCanvas;
+    f.rotation = Quat::identity();
+    f.gravity = g;
+    return f;
+  }
   f.toWorld = t.localToWorldMatrix();
   f.rotation = t.rotation();
-  const Vec3 g{0, -kGravity * main.gravityModifier, 0};
   f.gravity = f.world ? g : f.rotation.inverse() * g;
   return f;
 }

@@ -9,7 +9,8 @@
 // particles. Emission ends with Stop() or, when not looping, at the end of
 // main.duration; the system stops once the last particle has died. Only an
 // enabled component on an active entity simulates; disabling it clears its
-// particles and stops it.
+// particles and stops it. A system on a widget of a canvas simulates in
+// canvas units and is drawn with the canvas (see canvas_space.h).
 #include <span>
 #include <vector>
 
@@ -114,6 +115,7 @@ class ParticleSystem final : public Component {
     Quat rotation;
     Vec3 gravity;  // in the simulation space
     bool world = false;
+    bool canvas = false;  // a widget of a canvas: canvas units, no physics
   };
   Frame CurrentFrame() const;
   void Spawn(const Frame& frame, float age);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/particles/canvas_space.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/canvas_draw_list.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/graphic.h"
@@ -14,7 +16,7 @@ namespace {
 
 // Reused between frames so a steady UI stops allocating.
 struct DrawScratch {
-  std::vector<Graphic*> graphics;
+  std::vector<const Component*> painters;
 };
 
 }  // namespace
@@ -22,9 +24,12 @@ struct DrawScratch {
 void BuildCanvasDrawList(World& world, CanvasDrawList& list) {
   if (auto* registry = world.FindService<CanvasRegistry>()) {
     auto& scratch = world.Service<DrawScratch>();
-    scratch.graphics.clear();
-    registry->CollectGraphics(scratch.graphics);
-    for (const Graphic* g : scratch.graphics) g->AppendTo(list);
+    scratch.painters.clear();
+    registry->CollectPainters(scratch.painters);
+    for (const Component* c : scratch.painters) {
+      if (const auto* g = dynamic_cast<const Graphic*>(c)) g->AppendTo(list);
+      else AppendCanvasParticles(*static_cast<const ParticleSystem*>(c), list);
+    }
   }
   if (const auto* overlays = world.FindService<ScreenOverlays>(); overlays && !overlays->all().empty()) {
     const Screen& screen = world.Service<Screen>();

@@ -11,6 +11,7 @@
 namespace eng {
 
 class Canvas;
+class Component;
 class Graphic;
 
 class CanvasRegistry {
@@ -23,8 +24,14 @@ class CanvasRegistry {
   // sortingOrder (then the order they were enabled in), inside a canvas in
   // hierarchy order with later siblings on top. The last one is the topmost.
   void CollectGraphics(std::vector<Graphic*>& out) const;
+  // What the canvases paint, in the same order: the graphics and, among
+  // them, the enabled particle systems on widgets (see canvas_space.h).
+  void CollectPainters(std::vector<const Component*>& out) const;
 
  private:
+  // Root canvases by sortingOrder, equal orders as registered, into sorted_.
+  void SortRoots() const;
+
   std::vector<Canvas*> canvases_;
   mutable std::vector<Canvas*> sorted_;
 };

@@ -162,6 +162,7 @@ Finger AutoPlayer::Decide(eng::World& world) {
 
 Finger AutoPlayer::Lobby(eng::World& world, GameManager& /*manager*/) {
   if (++lobbyFrames_ < kSettleFrames) return Up();
+  if (Finger shopping; doing_ != Doing::Starting && shopper_.Shop(world, frame_, shopping)) return shopping;
   // Lifted before each new press, so the game sees a fresh finger.
   if (down_ && doing_ != Doing::Starting) return Up();
   // A press that started nothing is lifted and tried again.

@@ -26,6 +26,7 @@
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh_path.h"
 #include "game/autoplay/finger.h"
+#include "game/autoplay/shopper.h"
 #include "game/autoplay/steering.h"
 
 namespace eng {
@@ -102,6 +103,7 @@ class AutoPlayer {
   int pressedAt_ = 0;  // frame of the tap on the start control
   int lastBlast_ = -1000000;
   SteerIntent intent_ = SteerIntent::Hold;
+  Shopper shopper_;  // the store, visited in the lobby before the tap
   // The route and what it was planned to.
   eng::NavMeshPath route_;
   size_t corner_ = 0;

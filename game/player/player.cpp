@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/json_record.h"
 #include "engine/render/debug_draw.h"
+#include "game/abilities/hability_manager.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_manager.h"
@@ -303,6 +304,7 @@ void Player::Relocate(const std::string& v) {
   if (body) body->SetPosition(*p);
   if (WeaponAim* a = weapon1.get()) a->Relocate();
   if (WeaponAim* a = weapon2.get()) a->Relocate();
+  if (HabilityManager* h = entity().GetComponentInChildren<HabilityManager>(true)) h->Relocate();
   weapons = 0;
   inOne = false;
   if (IsRunning(toOne)) StopSequence(toOne);

@@ -5,7 +5,8 @@
 //   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
 //                         OUT_DIR/Textures/Spark.png,
 //                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png, Star.png,
-//                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png
+//                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png,
+//                         OUT_DIR/Textures/UI/Store/<Item>.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "store_icons.h"
 #include "weapon_icons.h"
 
 namespace {
@@ -225,6 +227,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(icons, ec);
   if (ec || !WriteWeaponIcons(icons)) {
     std::fprintf(stderr, "zs_texgen: cannot write the weapon icons into %s\n", icons.string().c_str());
+    return 1;
+  }
+  const std::filesystem::path store = ui / "Store";
+  std::filesystem::create_directories(store, ec);
+  if (ec || !WriteStoreIcons(store)) {
+    std::fprintf(stderr, "zs_texgen: cannot write the store icons into %s\n", store.string().c_str());
     return 1;
   }
   return 0;

@@ -80,6 +80,14 @@ const BadCase kBadTemplates[] = {
      "T: Needy.rate: must be above 0, got -0.5"},
     {"RuleOverTheWholeObject", R"({"name": "T", "components": [{"type": "Span", "low": 5, "high": 2}]})",
      "T: Span.high: must be above low 5, got 2"},
+    {"RuleOverTheComponentAReferenceNames", R"({"name": "T", "components": [{"type": "Pointer",
+        "other": "C"}], "children": [{"name": "C", "components": [{"type": "Span", "low": 4}]}]})",
+     "T: Pointer.other: its Span starts at 4"},
+    {"RuleFindsNoComponentWhereAReferencePoints", R"({"name": "T", "children": [{"name": "C"}],
+        "components": [{"type": "Pointer", "other": "C"}]})",
+     "T: Pointer.other: has no Span"},
+    {"RuleOnAReferenceLeftOut", R"({"name": "T", "components": [{"type": "Pointer"}]})",
+     "T: Pointer.other: names no entity"},
     {"IncludesItself", R"({"name": "T", "children": [{"template": "@Bad"}]})",
      "T/Bad: template \"@Bad\": template \"Bad\" contains itself"},
 };
@@ -119,6 +127,23 @@ TEST(BadTemplate, BrokenNestedTemplateNamesBothFiles) {
 
   dir.Write("Garbled.json", R"({"name": )");
   EXPECT_EQ(res.LoadTemplate("Garbled").error.rfind(dir.resources().string() + "/Garbled.json: invalid JSON: ", 0), 0u);
+}
+
+// A rule of a nested template's component, run again for the file that
+// overrides it, finds the entity its reference names inside that nested copy.
+TEST(BadTemplate, ARuleFollowsAReferenceIntoANestedCopy) {
+  AssetDir dir;
+  World world;
+  auto& res = world.Service<Resources>();
+  res.SetRoots({dir.resources()});
+  dir.Write("Parts/Pointing.json", R"({"components": [{"type": "Pointer", "other": "C"}],
+      "children": [{"name": "C", "components": [{"type": "Span", "low": 0}]}]})");
+  dir.Write("Outer.json", R"({"children": [{"name": "First", "components": [{"type": "Span", "low": 7}]},
+      {"template": "@Parts/Pointing", "name": "P", "components": [{"type": "Pointer"}]}]})");
+  LogCapture log;
+  const LoadResult<const Template> t = res.LoadTemplate("Outer");
+  EXPECT_TRUE(t) << t.error;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 // An instance of a nested template only overrides fields; the nested file

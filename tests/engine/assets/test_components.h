@@ -153,4 +153,23 @@ class Span : public Component {
   int32_t high = 10;
 };
 
+// A rule that reads the configured component on the entity a reference
+// names: `other` must carry a Span that starts at 0.
+class Pointer : public Component {
+  ENG_COMPONENT(Pointer)
+
+ public:
+  static bool OtherStartsAtZero(const Pointer& p, ParseContext& ctx) {
+    FieldScope scope(ctx, ".other");
+    const int node = ctx.ReferencedNode(&p.other);
+    if (node < 0) return ctx.Fail("names no entity");
+    const auto span = ctx.ConfiguredOn<Span>(node);
+    if (!span) return ctx.Fail("has no Span");
+    if (span->low != 0) return ctx.Fail("its Span starts at " + std::to_string(span->low));
+    return true;
+  }
+  static void Reflect(Fields<Pointer>& f) { f.Field("other", &Pointer::other).Rule(OtherStartsAtZero); }
+  Ref<Entity> other;
+};
+
 }  // namespace eng::testing

@@ -186,6 +186,13 @@ TEST(UIStage, VictorySummaryCountsKillsAndStarsFromTheBarFraction) {
   }
   EXPECT_TRUE(s.Shown(kVictory));
   EXPECT_FALSE(s.Shown(kInStage));
+  // A panel still open over the stage does not cover the summary that opens.
+  for (const char* panel : {kNoVideo, "Canvas/Stage/PausePanel"}) {
+    s.run.world().Find(panel)->SetActive(true);
+    s.screen->LoadSumary();
+    EXPECT_FALSE(s.Shown(panel)) << panel;
+    EXPECT_TRUE(s.Shown(kVictory)) << panel;
+  }
 }
 
 TEST(UIStage, DeathCountdownShowsGiveUpAfter3sAndContinueAfter8s) {

@@ -1,0 +1,168 @@
+#include "store_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kIcon = 128;
+constexpr float kRim = 3.5f;  // pixels of dark outline around the shapes
+
+struct Colour {
+  float r, g, b;
+};
+
+// A rounded box (hx, hy half sizes, corner radius r, turned by `angle`
+// degrees), or with `ring` > 0 a ring of that thickness on the circle of
+// radius hx.
+struct Shape {
+  float cx, cy, hx, hy, r, angle;
+  Colour colour;
+  float ring = 0;
+};
+
+float Distance(const Shape& s, float x, float y) {
+  const float dx = x - s.cx, dy = y - s.cy;
+  if (s.ring > 0) return std::fabs(std::hypot(dx, dy) - s.hx) - s.ring * 0.5f;
+  const float a = s.angle * 3.14159265f / 180.0f;
+  const float lx = dx * std::cos(a) - dy * std::sin(a);
+  const float ly = dx * std::sin(a) + dy * std::cos(a);
+  const float qx = std::fabs(lx) - (s.hx - s.r), qy = std::fabs(ly) - (s.hy - s.r);
+  const float outside = std::hypot(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f));
+  return outside + std::fmin(std::fmax(qx, qy), 0.0f) - s.r;
+}
+
+Shape Circle(float cx, float cy, float radius, Colour c) { return {cx, cy, radius, radius, radius, 0, c}; }
+Shape Ring(float cx, float cy, float radius, float thickness, Colour c) {
+  return {cx, cy, radius, radius, 0, 0, c, thickness};
+}
+
+bool WriteIcon(const std::filesystem::path& path, const std::vector<Shape>& shapes) {
+  std::vector<uint8_t> img(kIcon * kIcon * 4);
+  const Colour rim{0.07f, 0.07f, 0.08f};
+  for (int y = 0; y < kIcon; ++y)
+    for (int x = 0; x < kIcon; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      float nearest = 1e9f;
+      Colour fill{0, 0, 0};
+      float fillCover = 0;
+      // Later shapes lie on top of earlier ones.
+      for (const Shape& s : shapes) {
+        const float d = Distance(s, px, py);
+        nearest = std::fmin(nearest, d);
+        const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+        if (cover > 0) {
+          fill = {fill.r + (s.colour.r - fill.r) * cover, fill.g + (s.colour.g - fill.g) * cover,
+                  fill.b + (s.colour.b - fill.b) * cover};
+          fillCover = std::fmax(fillCover, cover);
+        }
+      }
+      const float alpha = std::clamp(kRim + 0.5f - nearest, 0.0f, 1.0f);
+      const Colour c{rim.r + (fill.r - rim.r) * fillCover, rim.g + (fill.g - rim.g) * fillCover,
+                     rim.b + (fill.b - rim.b) * fillCover};
+      const size_t i = (static_cast<size_t>(y) * kIcon + static_cast<size_t>(x)) * 4;
+      img[i] = static_cast<uint8_t>(std::lround(c.r * 255));
+      img[i + 1] = static_cast<uint8_t>(std::lround(c.g * 255));
+      img[i + 2] = static_cast<uint8_t>(std::lround(c.b * 255));
+      img[i + 3] = static_cast<uint8_t>(std::lround(alpha * 255));
+    }
+  return stbi_write_png(path.string().c_str(), kIcon, kIcon, 4, img.data(), kIcon * 4) != 0;
+}
+
+Colour Darker(Colour c, float f) { return {c.r * f, c.g * f, c.b * f}; }
+
+// The shirt colours of the character skins (Materials/Skins/SkinN), in skin order.
+constexpr Colour kShirts[] = {
+    {0.239f, 0.545f, 0.992f}, {0.910f, 0.349f, 0.047f}, {0.184f, 0.620f, 0.267f},
+    {0.682f, 0.243f, 0.788f}, {0.941f, 0.549f, 0.000f}, {0.063f, 0.596f, 0.678f},
+    {0.788f, 0.165f, 0.165f}, {0.361f, 0.486f, 0.980f}, {0.400f, 0.659f, 0.059f},
+    {0.839f, 0.200f, 0.424f}, {0.525f, 0.557f, 0.588f}, {0.980f, 0.690f, 0.020f},
+};
+constexpr Colour kFace{0.96f, 0.78f, 0.62f};
+constexpr Colour kPants{0.20f, 0.24f, 0.36f};
+constexpr Colour kShoes{0.12f, 0.12f, 0.14f};
+
+std::vector<Shape> Figure(Colour shirt) {
+  return {
+      {50, 96, 9, 20, 5, 0, kPants},              // legs
+      {78, 96, 9, 20, 5, 0, kPants},
+      {48, 116, 12, 6, 4, 0, kShoes},
+      {80, 116, 12, 6, 4, 0, kShoes},
+      {30, 66, 8, 20, 6, 12, Darker(shirt, 0.85f)},  // arms
+      {98, 66, 8, 20, 6, -12, Darker(shirt, 0.85f)},
+      {64, 66, 26, 26, 9, 0, shirt},              // torso
+      Circle(64, 28, 18, kFace),                  // head
+      {64, 13, 17, 6, 5, 0, Darker(shirt, 0.6f)},   // cap
+  };
+}
+
+// Ring colours of the abilities, in ability order.
+constexpr Colour kRings[] = {
+    {1.00f, 0.42f, 0.21f}, {0.30f, 0.82f, 1.00f}, {1.00f, 0.83f, 0.23f},
+    {0.69f, 0.59f, 0.99f}, {0.41f, 0.86f, 0.49f}, {0.97f, 0.51f, 0.67f},
+};
+
+std::vector<Shape> AbilityRing(Colour ring) {
+  std::vector<Shape> s;
+  s.push_back(Ring(64, 64, 50, 12, ring));
+  s.push_back(Ring(64, 64, 30, 6, Darker(ring, 0.8f)));
+  // Sparks round the blast.
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 45.0f;
+    const float rad = a * 3.14159265f / 180.0f;
+    s.push_back({64 + std::sin(rad) * 40, 64 - std::cos(rad) * 40, 3, 10, 3, -a, ring});
+  }
+  s.push_back(Circle(64, 64, 12, {1, 1, 1}));
+  return s;
+}
+
+// Fur colours of pets 1..5.
+constexpr Colour kFur[] = {
+    {0.62f, 0.40f, 0.22f}, {0.60f, 0.62f, 0.66f}, {0.95f, 0.93f, 0.88f},
+    {0.22f, 0.22f, 0.25f}, {0.95f, 0.55f, 0.15f},
+};
+
+std::vector<Shape> Pet(Colour fur) {
+  const Colour dark = Darker(fur, 0.7f);
+  return {
+      {106, 60, 5, 16, 5, -35, dark},        // tail
+      {44, 98, 6, 16, 5, 0, dark},           // legs
+      {60, 100, 6, 16, 5, 0, dark},
+      {80, 100, 6, 16, 5, 0, dark},
+      {94, 98, 6, 16, 5, 0, dark},
+      {70, 76, 34, 20, 16, 0, fur},          // body
+      {26, 30, 7, 14, 6, -20, dark},         // ears
+      {52, 30, 7, 14, 6, 20, dark},
+      Circle(38, 50, 22, fur),               // head
+      {20, 58, 12, 8, 7, 0, Darker(fur, 0.9f)},  // snout
+      Circle(11, 56, 4, kShoes),             // nose
+      Circle(32, 44, 4, kShoes),             // eye
+  };
+}
+
+}  // namespace
+
+bool WriteStoreIcons(const std::filesystem::path& dir) {
+  for (int i = 0; i < 12; ++i)
+    if (!WriteIcon(dir / ("Skin" + std::to_string(i) + ".png"), Figure(kShirts[i]))) return false;
+  for (int i = 0; i < 6; ++i)
+    if (!WriteIcon(dir / ("Hability" + std::to_string(i) + ".png"), AbilityRing(kRings[i]))) return false;
+  const Colour grey{0.55f, 0.58f, 0.62f};
+  if (!WriteIcon(dir / "Pet0.png", {Ring(64, 64, 44, 14, grey), {64, 64, 7, 46, 4, 45, grey}})) return false;
+  for (int i = 1; i < 6; ++i)
+    if (!WriteIcon(dir / ("Pet" + std::to_string(i) + ".png"), Pet(kFur[i - 1]))) return false;
+  const Colour steel{0.75f, 0.78f, 0.82f}, gold{1.00f, 0.80f, 0.20f};
+  if (!WriteIcon(dir / "Lock.png", {Ring(64, 50, 26, 12, steel), {64, 84, 40, 30, 8, 0, gold},
+                                    Circle(64, 80, 7, kShoes), {64, 94, 3, 10, 2, 0, kShoes}}))
+    return false;
+  return WriteIcon(dir / "Coin.png", {Circle(64, 64, 54, gold), Ring(64, 64, 38, 6, Darker(gold, 0.75f)),
+                                      {64, 64, 6, 20, 3, 0, Darker(gold, 0.75f)}});
+}
