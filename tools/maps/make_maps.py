@@ -215,16 +215,17 @@ class Map:
 
 def map1():
     """The first street, for a new player: a few zombies round the crates near
-    the start, then a long walk past three half walls to the goal. The start
-    and the crates stay where they have always been (tests of the first
-    level fight among them), with room behind the start for the camera."""
-    m = Map("Map1", 16, -33, 57)
-    m.start, m.goal = (0, -13), (0, 53)
+    the start, then a long straight walk to the goal between the crates along
+    the sides. The start, the crates and the zombies near it stay where they
+    have always been and the street stays straight (tests of the first level
+    fight there and walk it straight), with room behind the start for the
+    camera."""
+    m = Map("Map1", 16, -33, 79)
+    m.start, m.goal = (0, -13), (0, 75)
     for x, z, h in ((-3.51, -6.2, 1), (-3.14, -2.6, 2), (-5.88, 1, 1.5), (2.58, 4.6, 1.5), (-5.78, 8.2, 1.5)):
         m.block(x, z, 2, 2, h)
-    m.wall_x(17, -8, 3.5)
-    m.wall_x(29, -3.5, 8)
-    m.wall_x(41, -8, 3.5)
+    for i, z in enumerate(range(18, 72, 9)):
+        m.block(5 if i % 2 == 0 else -5, z, 2, 2, 1 if i % 3 else 1.5)
     m.spawn("Walker", 0, 1, 4.5, 3)
     m.spawn("Runner", 0, -4, 4.5, 4.5)
     m.pickup("WeaponPickup", 2.5, -7, weapon=2, name="Flamer")
