@@ -133,7 +133,7 @@ TEST(MapNavMesh, GapsAreFencedAndOffTheMeshExceptOnBridges) {
 // gets out, or "" for a closed map; `cells` counts the open cells reached.
 std::string FindEscape(eng::Vec3 start, int& cells) {
   constexpr float kStep = 0.25f, kBall = 0.2f, kBody = 0.3f;
-  constexpr int kReach = 400, kSide = 2 * kReach + 1;  // cells from the start
+  constexpr int kReach = 600, kSide = 2 * kReach + 1;  // cells from the start
   const uint32_t groundMask = eng::Physics::GetMask({"Ground"});
   const uint32_t obstacleMask = eng::Physics::GetMask({"Obstacle"});
   const eng::Vec3 origin = start + eng::Vec3{0.13f, 0, 0.07f};
