@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.bash"
 # With seed 0 the player goes straight on after its first win (some seeds
 # press the coin video first).
-"$GAME" --headless --frames 1300 --seed 0 --level 1 --autoplay --data-dir "$WORK/data" \
+"$GAME" --headless --frames 2400 --seed 0 --level 1 --autoplay --data-dir "$WORK/data" \
   --trace-events "$WORK/trace.jsonl" 2>"$WORK/run.log" || fail "the run exited with $?"
 python3 - "$WORK/trace.jsonl" "$WORK/data/analytics.jsonl" <<'PY'
 import json, sys

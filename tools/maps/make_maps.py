@@ -10,6 +10,11 @@ only a collider stops it walking over the hole) except where a bridge crosses,
 and a dark pit box lies deep below it with no collider, so the nav mesh has
 nothing to stand on there.
 
+Every run also checks each layout (markers, zombies and pick-ups on open
+ground, at least one weapon pick-up) and the catalogue (it names only maps
+laid out here, and the levels get harder in zombies); --check writes nothing
+and also fails when a committed map differs from its layout here.
+
     python3 tools/maps/make_maps.py [--check]
 """
 import json
@@ -193,6 +198,8 @@ class Map:
                     x = pos[0] + size[0] / 2 - r / 2 - ix * r
                     z = pos[2] + size[1] / 2 - r / 2 - iz * r
                     points.append((f"Area{i + 1} ({prefab})", x, z, 0.5))
+        if not self.pickups:
+            raise SystemExit(f"{self.name}: no weapon pick-up on the map")
         for name, pos, _ in self.blocks:
             if not on_floor(pos[0], pos[2]):
                 raise SystemExit(f"{self.name}: {name} at ({pos[0]:g}, {pos[2]:g}) stands over no ground")
@@ -206,16 +213,76 @@ class Map:
 
 # ---- the fixed maps -----------------------------------------------------
 
+def map1():
+    """The first street, for a new player: a few zombies round the crates near
+    the start, then a long straight walk to the goal between the crates along
+    the sides. The start, the crates and the zombies near it stay where they
+    have always been and the street stays straight (tests of the first level
+    fight there and walk it straight), with room behind the start for the
+    camera."""
+    m = Map("Map1", 16, -33, 79)
+    m.start, m.goal = (0, -13), (0, 75)
+    for x, z, h in ((-3.51, -6.2, 1), (-3.14, -2.6, 2), (-5.88, 1, 1.5), (2.58, 4.6, 1.5), (-5.78, 8.2, 1.5)):
+        m.block(x, z, 2, 2, h)
+    for i, z in enumerate(range(18, 72, 9)):
+        m.block(5 if i % 2 == 0 else -5, z, 2, 2, 1 if i % 3 else 1.5)
+    m.spawn("Walker", 0, 1, 4.5, 3)
+    m.spawn("Runner", 0, -4, 4.5, 4.5)
+    m.pickup("WeaponPickup", 2.5, -7, weapon=2, name="Flamer")
+    return m
+
+
+def map2():
+    """Three half walls: the walk crosses the street three times, the
+    zombies coming round the ends."""
+    m = Map("Map2", 24, -40, 40)
+    m.start, m.goal = (0, -36), (0, 36)
+    m.wall_x(-20, -12, 4)
+    m.wall_x(0, -4, 12)
+    m.wall_x(20, -12, 4)
+    for x, z, h in ((-7, -10, 2), (7, 10, 1.5), (-6, 28, 2)):
+        m.block(x, z, 2, 2, h)
+    m.spawn("Walker", -3, -28, 4.5, 3)
+    m.spawn("Walker", 4, -10, 6, 3)
+    m.spawn("Runner", -4, 8, 3, 3)
+    m.spawn("Walker", 4, 28, 4.5, 3)
+    m.pickup("WeaponPickup", 6, -30, weapon=1, name="Shotgun")
+    m.pickup("RandomPickup", -8, 4, name="Mystery")
+    return m
+
+
+def map3():
+    """The first brutes: a long street of crates and half walls, the brutes
+    waiting near the goal behind a crowd."""
+    m = Map("Map3", 26, -42, 42)
+    m.start, m.goal = (0, -38), (0, 38)
+    m.wall_x(-22, -13, 5)
+    m.wall_x(-2, -5, 13)
+    m.wall_x(18, -13, 5)
+    for x, z, h in ((-3, -32, 1), (9, -12, 1), (-8, 8, 2), (8, 30, 1.5)):
+        m.block(x, z, 2, 2, h)
+    m.spawn("Walker", 0, -29, 4.5, 3)
+    m.spawn("Runner", 6, -14, 4.5, 3)
+    m.spawn("Walker", -4, 4, 6, 3)
+    m.spawn("Walker", 6, 10, 4.5, 3)
+    m.spawn("Brute", -4, 27, 4, 2, 2)
+    m.pickup("RandomPickup", 6, -34, name="Mystery")
+    return m
+
+
 def map4():
     """Baffles: walls across the map, each open at one end, so the walk
     zig-zags and the zombies come round the corners."""
-    m = Map("Map4", 22, -30, 30)
-    m.start, m.goal = (0, -26), (0, 26)
+    m = Map("Map4", 22, -38, 38)
+    m.start, m.goal = (0, -34), (0, 34)
+    m.wall_x(-26, -5, 11)
     m.wall_x(-16, -11, 5)
     m.wall_x(-4, -5, 11)
     m.wall_x(8, -11, 5)
     m.wall_x(18, -5, 11)
+    m.wall_x(28, -11, 5)
     m.spawn("Walker", -3, -10, 6, 3)
+    m.spawn("Walker", 8, -10, 3, 4.5)
     m.spawn("Runner", 3, 2, 6, 3)
     m.spawn("Walker", -3, 13, 4.5, 3)
     m.spawn("Brute", 5, 24, 4, 2, 2)
@@ -224,18 +291,22 @@ def map4():
 
 
 def map5():
-    """The first gap: a chasm across the map crossed by two bridges."""
-    m = Map("Map5", 24, -30, 30)
-    m.start, m.goal = (0, -26), (0, 26)
+    """The first gap: a chasm across the map crossed by two bridges, a half
+    wall on each side of it so the walk has to find a bridge."""
+    m = Map("Map5", 24, -44, 44)
+    m.start, m.goal = (0, -40), (0, 40)
+    m.wall_x(-22, -4, 12)
     m.gap(-3, 3, [(-9, -5), (5, 9)])
-    m.block(0, -10, 3, 3, 1.5)
+    m.wall_x(22, -12, 4)
+    m.block(0, -12, 3, 3, 1.5)
     m.block(0, 12, 3, 3, 1.5)
-    m.spawn("Walker", -3, -15, 4.5, 3)
+    m.spawn("Walker", -3, -30, 4.5, 3)
+    m.spawn("Walker", 4, -15, 4.5, 3)
     m.spawn("Walker", -5, 8, 6, 3)
     m.spawn("Runner", 5, 8, 4.5, 3)
-    m.spawn("Walker", 0, 19, 6, 3)
-    m.spawn("Brute", 0, 24, 4, 2, 2)
-    m.pickup("RandomPickup", -7, -20, name="Mystery")
+    m.spawn("Walker", 0, 29, 4.5, 3)
+    m.spawn("Brute", 0, 36, 4, 2, 2)
+    m.pickup("RandomPickup", -7, -36, name="Mystery")
     return m
 
 
@@ -248,6 +319,7 @@ def map6():
         for x in xs:
             m.block(x, z, 2.5, 2.5, 2 if (row + x) % 3 else 1.5)
     # Zombies wait in the lanes between the rows of pillars.
+    m.spawn("Walker", 0, -14.5, 3, 3)
     m.spawn("Walker", 0, -7.5, 9, 3)
     m.spawn("Runner", 0, -0.5, 6, 3)
     m.spawn("Walker", 0, 6.5, 4.5, 3)
@@ -260,6 +332,75 @@ def map6():
 
 
 # ---- the random maps ----------------------------------------------------
+
+def crossroads():
+    """Blocks of houses with streets between them: the middle block stands
+    across the main street, so the walk goes round it by a side street."""
+    m = Map("Crossroads", 28, -44, 44)
+    m.start, m.goal = (0, -40), (0, 40)
+    for x in (-8.5, 8.5):
+        m.block(x, -24, 11, 12)
+        m.block(x, 20, 11, 12)
+    m.block(0, -2, 14, 16)
+    # The crowds wait in the crossings and the side streets, out of the
+    # narrow main street.
+    m.spawn("Walker", -8, -14, 6, 3)
+    m.spawn("Walker", -10.5, -2, 4.5, 3)
+    m.spawn("Runner", 10.5, 0, 3, 4.5)
+    m.spawn("Walker", -8, 10, 6, 3)
+    m.spawn("Runner", 8, 10, 4.5, 3)
+    m.spawn("Walker", 6, 32, 4.5, 3)
+    m.spawn("Brute", -6, 32, 4, 2, 2)
+    m.pickup("WeaponPickup", 4, -36, weapon=4, name="Blaster")
+    m.pickup("RandomPickup", 0, 10, name="Mystery")
+    return m
+
+
+def alleys():
+    """Three alleys side by side, each blocked somewhere: the walk goes
+    through the doorways from one alley to the next."""
+    m = Map("Alleys", 24, -46, 46)
+    m.start, m.goal = (0, -42), (0, 42)
+    for z0, z1 in ((-32, -14), (-11, 10), (13, 32)):
+        m.wall_z(-4, z0, z1)
+    for z0, z1 in ((-32, -4), (-1, 20), (23, 32)):
+        m.wall_z(4, z0, z1)
+    m.wall_x(-32, -3.5, 3.5)
+    m.wall_x(0, -12, -4.5)
+    m.wall_x(8, 4.5, 12)
+    m.wall_x(24, -3.5, 3.5)
+    m.spawn("Walker", -8, -22, 6, 3)
+    m.spawn("Runner", 8, -20, 4.5, 3)
+    m.spawn("Walker", 0, 5, 4.5, 6)
+    m.spawn("Walker", -8, 22, 6, 3)
+    m.spawn("Runner", 8, 28, 4.5, 3)
+    m.pickup("WeaponPickup", 0, -38, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", -8, -6, name="Mystery")
+    return m
+
+
+def courtyard():
+    """A walled courtyard in the middle of the map, its gates not in line:
+    through it past the crowd inside, or round it along the narrow sides."""
+    m = Map("Courtyard", 30, -48, 48)
+    m.start, m.goal = (0, -44), (0, 44)
+    m.wall_x(-26, -15, 5)
+    m.wall_x(26, -5, 15)
+    m.wall_x(-14, -10, -4)
+    m.wall_x(-14, 0, 10)
+    m.wall_x(14, -10, 2)
+    m.wall_x(14, 6, 10)
+    m.wall_z(-10, -14.5, 14.5)
+    m.wall_z(10, -14.5, 14.5)
+    m.spawn("Walker", -4, -6, 6, 3)
+    m.spawn("Runner", 4, 4, 6, 3)
+    m.spawn("Brute", -4, 8, 4, 2, 2)
+    m.spawn("Walker", -12.5, 0, 3, 9)
+    m.spawn("Runner", 12.5, 0, 3, 3)
+    m.spawn("Walker", 0, 24, 6, 3)
+    m.pickup("RandomPickup", 8, -36, name="Mystery")
+    return m
+
 
 def canal():
     """One wide canal across the middle and a single bridge at its centre."""
@@ -351,6 +492,7 @@ def gauntlet():
     m.spawn("Walker", -9, 12, 6, 3)
     m.spawn("Brute", 9, 12, 4, 2, 2)
     m.spawn("Runner", -9, 26, 6, 3)
+    m.spawn("Walker", 9, 26, 6, 3)
     m.pickup("WeaponPickup", 0, -22, weapon=3, name="Launcher")
     m.pickup("RandomPickup", 0, 10, name="Mystery")
     return m
@@ -375,6 +517,35 @@ def ravine():
 
 
 # ---- the boss maps ------------------------------------------------------
+
+def arena():
+    """A small walled arena: the boss and its crowd in the open, a few
+    crates to break the line of its hordes."""
+    m = Map("Arena", 18, -20, 20, boss=True)
+    m.start, m.goal = (0, -16), (0, 16)
+    for x, z, h in ((5.1, -8.6, 2), (-5.44, -3.8, 1), (-5.65, 1, 1), (4.14, 5.8, 1), (4.4, 10.6, 2)):
+        m.block(x, z, 2, 2, h)
+    m.spawn("Boss", 0, 6, 2, 2, 2)
+    m.spawn("Walker", 0, -4, 6, 3)
+    m.spawn("Runner", 0, 10, 4.5, 1.5)
+    m.pickup("RandomPickup", 0, -10, name="Mystery")
+    return m
+
+
+def fortress():
+    """A wide yard with the boss in the middle and its guards on each side;
+    a launcher by the start for the hordes."""
+    m = Map("Fortress", 30, -24, 24, boss=True)
+    m.start, m.goal = (0, -20), (0, 20)
+    for x, z, h in ((-2.62, -12.33, 1), (5.16, -7, 1.5), (-9.74, -1.67, 1), (-8.37, 3.67, 1.5),
+                    (-3.76, 9, 1), (-9.85, 14.33, 1)):
+        m.block(x, z, 2, 2, h)
+    m.spawn("Boss", 1, 2, 2, 2, 2)
+    m.spawn("Walker", -4, 0, 4.5, 3)
+    m.spawn("Runner", 6, -2, 4.5, 3)
+    m.pickup("WeaponPickup", 6, -16, weapon=3, name="Launcher")
+    return m
+
 
 def chasm():
     """The boss comes at once across an open yard; past it a chasm with one
@@ -412,10 +583,31 @@ def colonnade():
 
 
 MAPS = {
-    "InitialMaps": [map4, map5, map6],
-    "RandomMaps": [canal, islands, labyrinth, yard, gauntlet, ravine],
-    "BossMaps": [chasm, colonnade],
+    "InitialMaps": [map1, map2, map3, map4, map5, map6],
+    "RandomMaps": [crossroads, alleys, courtyard, canal, islands, labyrinth, yard, gauntlet, ravine],
+    "BossMaps": [arena, fortress, chasm, colonnade],
 }
+
+
+def check_catalogue(made):
+    """The catalogue plays only maps laid out here, and the levels get
+    harder: each fixed map holds more zombies than the one before it, and no
+    random map fewer than the last fixed one."""
+    catalogue = json.loads((ROOT / "Data" / "MapsLoader.json").read_text())
+    for key, folder in (("maps", "InitialMaps"), ("randomMaps", "RandomMaps"), ("BossMaps", "BossMaps")):
+        for name in catalogue.get(key, []):
+            if (folder, name) not in made:
+                raise SystemExit(f"Data/MapsLoader.json: {key} names {name}, which is not laid out here in {folder}")
+    fixed = [made[("InitialMaps", n)] for n in catalogue.get("maps", [])]
+    for before, after in zip(fixed, fixed[1:]):
+        if after.zombies() <= before.zombies():
+            raise SystemExit(f"{after.name} ({after.zombies()} zombies) is no harder than {before.name} "
+                             f"({before.zombies()}), the level before it")
+    for name in catalogue.get("randomMaps", []):
+        m = made[("RandomMaps", name)]
+        if fixed and m.zombies() < fixed[-1].zombies():
+            raise SystemExit(f"{m.name} ({m.zombies()} zombies) is easier than {fixed[-1].name} "
+                             f"({fixed[-1].zombies()}), the last fixed level")
 
 
 def main():
@@ -423,10 +615,12 @@ def main():
     # layout here gives (a hand edit that the next run would undo).
     check_only = "--check" in sys.argv[1:]
     stale = []
+    made = {}
     for folder, makers in MAPS.items():
         for make in makers:
             m = make()
             m.check()
+            made[(folder, m.name)] = m
             path = ROOT / folder / f"{m.name}.json"
             text = json.dumps(m.to_json(), indent=2) + "\n"
             if not check_only:
@@ -437,6 +631,7 @@ def main():
             for prefab, r, _, size in m.spawns:
                 kinds[prefab] = kinds.get(prefab, 0) + math.floor(size[0] / r + 1e-4) * math.floor(size[1] / r + 1e-4)
             print(f"{folder}/{m.name}: {m.zombies()} zombies {kinds}, {len(m.pickups)} pick-ups")
+    check_catalogue(made)
     if stale:
         raise SystemExit("not what tools/maps/make_maps.py lays out (run it, or move the change into it): "
                          + ", ".join(stale))
