@@ -108,8 +108,9 @@ void PointerRouter::Drag(Vec2 position) {
   handlers_.clear();
   HandlersOn(*target, handlers_);
   const PointerEvent e{press_.fingerId, position};
-  // No copy (a drag comes every frame): a handler may switch widgets on or
-  // off, which changes what it is, but never calls back into the router.
+  // Walked in place, as a drag comes every frame: a handler may switch
+  // widgets on or off but never calls back into the router, so the list
+  // stays as it is while it is walked.
   for (PointerHandler* h : handlers_) h->OnPointerDrag(e);
 }
 

@@ -1,6 +1,7 @@
 #include "game/progress/game_progress.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,6 +16,15 @@ namespace game {
 namespace {
 
 eng::PreferenceStore& Store() { return eng::World::Current()->Service<eng::PreferenceStore>(); }
+
+// The double nearest to the float's shortest decimal text, so a volume of
+// 0.6 is saved as 0.6 and not as the float's exact 0.6000000238418579.
+double AsStored(float v) {
+  const std::string text = eng::FormatFloat(v);
+  double out = v;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
+}
 
 }  // namespace
 
@@ -97,8 +107,8 @@ void GameProgress::SetData() {
   store.SetInt("useVibration", useVibration);
   store.SetInt("useSound", useSound);
   store.SetInt("useControll", useControll);
-  store.SetNumber(kMusicVolumeKey, musicVolume);
-  store.SetNumber(kEffectsVolumeKey, effectsVolume);
+  store.SetNumber(kMusicVolumeKey, AsStored(musicVolume));
+  store.SetNumber(kEffectsVolumeKey, AsStored(effectsVolume));
   store.SetInt(kReduceCameraShakeKey, reduceCameraShake);
   SetDataPlayerPref();
 }

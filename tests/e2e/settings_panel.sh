@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.bash"
 {
   for f in $(seq 250 253); do echo "{\"frame\":$f,\"touches\":[{\"x\":55,\"y\":905}]}"; done
   for f in $(seq 300 303); do echo "{\"frame\":$f,\"touches\":[{\"x\":270,\"y\":480}]}"; done
-  for x in 340 300 260 220 180; do echo "{\"frame\":$((310 + (340 - x) / 40)),\"touches\":[{\"x\":$x,\"y\":320}]}"; done
+  for x in 340 300 260 220 180; do echo "{\"frame\":$((310 + (340 - x) / 40)),\"touches\":[{\"x\":$x,\"y\":405}]}"; done
 } > "$WORK/taps.jsonl"
 "$GAME" --headless --frames 340 --data-dir "$WORK/data" --replay-input "$WORK/taps.jsonl" \
   --trace-events "$WORK/trace.jsonl" --dump-world "330:$WORK/world.json" || fail "the run exited with $?"

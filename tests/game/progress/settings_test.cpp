@@ -57,7 +57,7 @@ TEST(SettingsTest, DefaultsAndValuesKeptAcrossRunsUnderKeysOfTheirOwn) {
     record = Progress().myProgress;
     run.Quit();
     nlohmann::ordered_json prefs = ReadPrefs(run.dataDir());
-    EXPECT_FLOAT_EQ(prefs["musicVolume"].get<float>(), 0.3f);
+    EXPECT_EQ(prefs["musicVolume"], 0.3) << "written as the setting reads, not as its float";
     EXPECT_EQ(prefs["effectsVolume"], 0.0);
     EXPECT_EQ(prefs["reduceCameraShake"], 1);
     // The record keeps its layout: nothing of the settings goes into it.
