@@ -1,9 +1,11 @@
 #include "engine/platform/json_record.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/math/number_format.h"
@@ -165,6 +167,42 @@ std::optional<Vec3> Vec3FromJson(std::string_view text) {
   auto z = ReadMember(*json, "z");
   if (!x || !y || !z) return std::nullopt;
   return Vec3{*x, *y, *z};
+}
+
+bool FlatObjectFromJson(std::string_view text, JsonMembers& out, std::string& error) {
+  out.clear();
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = "is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+    return false;
+  } catch (const std::exception&) {
+    error = "is not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = "is not a JSON object";
+    return false;
+  }
+  for (const auto& [name, value] : doc.items()) {
+    if (value.is_string())
+      out.emplace_back(name, value.get<std::string>());
+    else if (value.is_boolean())
+      out.emplace_back(name, value.get<bool>());
+    else if (value.is_number_integer() && !(value.is_number_unsigned() &&
+                                            value.get<uint64_t>() > uint64_t{INT64_MAX}))
+      out.emplace_back(name, value.get<int64_t>());
+    else if (value.is_number())
+      out.emplace_back(name, value.get<double>());
+    else {
+      error = "holds " + std::string(value.type_name()) + " under \"" + name +
+              "\", not a number, a text or a boolean";
+      out.clear();
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace eng

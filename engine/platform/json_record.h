@@ -2,9 +2,13 @@
 // JSON text of small records carried as event payloads. Members are written
 // in a fixed order with no spaces and numbers in the FormatFloat form, so the
 // same value always gives the same text: {"x":1.5,"y":0.0,"z":-2.0}.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/math/vector.h"
 
@@ -25,5 +29,14 @@ void WriteJson(Vec3 v, std::string& out);
 // without allocating; any other layout goes through a full JSON parser.
 std::optional<Vec2> Vec2FromJson(std::string_view text);
 std::optional<Vec3> Vec3FromJson(std::string_view text);
+
+// A flat JSON object of names and plain values, members in the text's order.
+// Whole numbers read as integers (within 64 bits), other numbers as doubles.
+using JsonScalar = std::variant<bool, int64_t, double, std::string>;
+using JsonMembers = std::vector<std::pair<std::string, JsonScalar>>;
+// False with `error` saying what is wrong (not JSON, not an object, or which
+// member holds null, an array or an object); `out` is then left empty.
+// Never throws.
+bool FlatObjectFromJson(std::string_view text, JsonMembers& out, std::string& error);
 
 }  // namespace eng

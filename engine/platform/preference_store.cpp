@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -68,13 +69,22 @@ bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& 
       entries.push_back({key, value.get<std::string>()});
     } else if (fitsInt) {
       entries.push_back({key, static_cast<int>(value.get<int64_t>())});
+    } else if (value.is_number_float()) {
+      entries.push_back({key, value.get<double>()});
     } else {
       problem += (dropped ? ", \"" : "has a value of the wrong kind under \"") + key + "\" (" +
-                 value.type_name() + ", not an integer or a text)";
+                 value.type_name() + ", not an integer, a number or a text)";
       dropped = true;
     }
   }
   return true;
+}
+
+// "an integer", "a number" or "a text", for error lines.
+const char* KindOf(const PreferenceStore::Value& v) {
+  if (std::holds_alternative<int>(v)) return "an integer";
+  if (std::holds_alternative<double>(v)) return "a number";
+  return "a text";
 }
 
 // The names mkstemp makes from "<file>.tmp-XXXXXX" for the two files a flush
@@ -478,10 +488,7 @@ bool PreferenceStore::FlushNow() {
 std::string PreferenceStore::Serialize() const {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const Entry& e : entries_) {
-    if (const int* i = std::get_if<int>(&e.value))
-      doc[e.key] = *i;
-    else
-      doc[e.key] = std::get<std::string>(e.value);
+    std::visit([&](const auto& v) { doc[e.key] = v; }, e.value);
   }
   // Texts written by the game may hold any bytes; never throw over bad UTF-8.
   return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -505,16 +512,25 @@ int PreferenceStore::GetInt(std::string_view key, int def) const {
   const Value* v = Find(key);
   if (!v) return def;
   if (const int* i = std::get_if<int>(v)) return *i;
-  Log::Error("prefs: \"" + std::string(key) + "\" holds a text, not an integer; using " +
+  Log::Error("prefs: \"" + std::string(key) + "\" holds " + KindOf(*v) + ", not an integer; using " +
              std::to_string(def));
   return def;
+}
+
+std::optional<double> PreferenceStore::GetNumber(std::string_view key) const {
+  const Value* v = Find(key);
+  if (!v) return std::nullopt;
+  if (const int* i = std::get_if<int>(v)) return *i;
+  if (const double* d = std::get_if<double>(v)) return *d;
+  Log::Error("prefs: \"" + std::string(key) + "\" holds a text, not a number; using the default");
+  return std::nullopt;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
   const Value* v = Find(key);
   if (!v) return std::string(def);
   if (const std::string* s = std::get_if<std::string>(v)) return *s;
-  Log::Error("prefs: \"" + std::string(key) + "\" holds an integer, not a text; using the default");
+  Log::Error("prefs: \"" + std::string(key) + "\" holds " + KindOf(*v) + ", not a text; using the default");
   return std::string(def);
 }
 
@@ -523,6 +539,21 @@ void PreferenceStore::ForgetOrigin(std::string_view key) {
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+  ForgetOrigin(key);
+  if (Value* v = Find(key))
+    *v = value;
+  else
+    entries_.push_back({std::string(key), value});
+}
+
+void PreferenceStore::SetNumber(std::string_view key, double value) {
+  // JSON has no infinities or NaN: such a value would be written as null and
+  // lost. The caller's mistake is said, and the stored value stays.
+  if (!std::isfinite(value)) {
+    Log::Error("prefs: a number that is not finite was given for \"" + std::string(key) +
+               "\"; the stored value is kept");
+    return;
+  }
   ForgetOrigin(key);
   if (Value* v = Find(key))
     *v = value;

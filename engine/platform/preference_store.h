@@ -1,7 +1,7 @@
 #pragma once
 // PreferenceStore: the key-value store behind the game's saved settings and
-// progress. It owns one folder's `prefs.json` (one JSON object of integer and
-// text values), the backup `prefs.json.bak` (the previous good file) and any
+// progress. It owns one folder's `prefs.json` (one JSON object of integer,
+// number and text values), the backup `prefs.json.bak` (the previous good file) and any
 // quarantined `*.bad-<UTC time>` copies.
 //
 // Promises:
@@ -80,7 +80,12 @@ class PreferenceStore {
   // The default when the key is missing or holds the other kind (logged).
   int GetInt(std::string_view key, int def = 0) const;
   std::string GetString(std::string_view key, std::string_view def = {}) const;
+  // An integer or a number with a fraction, as stored; nullopt when the key
+  // is missing or holds a text (logged).
+  std::optional<double> GetNumber(std::string_view key) const;
   void SetInt(std::string_view key, int value);
+  // A finite number; a whole one is still written with its fraction ("1.0").
+  void SetNumber(std::string_view key, double value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
@@ -93,7 +98,7 @@ class PreferenceStore {
   // Makes every later flush fail at `step` (nullopt: flush normally).
   void FailFlushAtForTesting(std::optional<FlushStep> step) { failAt_ = step; }
 
-  using Value = std::variant<int, std::string>;
+  using Value = std::variant<int, std::string, double>;
   struct Entry {
     std::string key;
     Value value;

@@ -48,8 +48,9 @@ void PointerRouter::Route(World& world) {
     if (it == touches.end() || it->phase == TouchPhase::Ended ||
         it->phase == TouchPhase::Canceled) {
       Release(world, it == touches.end() ? press_.position : it->position);
-    } else {
+    } else if (it->position != press_.position) {
       press_.position = it->position;
+      Drag(it->position);
     }
   }
 
@@ -99,6 +100,18 @@ bool PointerRouter::RouteToOverlay(World& world) {
     if (t.phase == TouchPhase::Began) overlay->OnPointerDown(t.position);
   }
   return true;
+}
+
+void PointerRouter::Drag(Vec2 position) {
+  Entity* target = press_.target.get();
+  if (!target) return;
+  handlers_.clear();
+  HandlersOn(*target, handlers_);
+  const PointerEvent e{press_.fingerId, position};
+  // Walked in place, as a drag comes every frame: a handler may switch
+  // widgets on or off but never calls back into the router, so the list
+  // stays as it is while it is walked.
+  for (PointerHandler* h : handlers_) h->OnPointerDrag(e);
 }
 
 void PointerRouter::Release(World& world, Vec2 position) {

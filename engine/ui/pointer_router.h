@@ -5,8 +5,9 @@
 // topmost first; the widget under it (or the nearest parent that handles
 // pointers) gets pointer down, and when the graphic blocks the pointer the
 // finger is claimed, so the game's touch list never shows it. Where no widget
-// is hit the finger stays the game's. When the finger lifts the widget gets
-// pointer up, and a click if the finger is still over it.
+// is hit the finger stays the game's. While the finger moves the widget gets
+// pointer drags; when it lifts, pointer up, and a click if the finger is
+// still over it.
 //
 // While a screen overlay captures the pointer, every finger is claimed and
 // each new one goes to the overlay; no widget is pressed.
@@ -47,6 +48,8 @@ class PointerRouter {
   };
 
   void Release(World& world, Vec2 position);
+  // The pressing finger moved: its widget's handlers hear where to.
+  void Drag(Vec2 position);
   // True when an overlay captures the pointer and took this frame's fingers.
   bool RouteToOverlay(World& world);
   // Enabled pointer handlers on the nearest entity at or above the graphic's

@@ -6,6 +6,8 @@
 #include "engine/math/mathf.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
+#include "game/core/game_global.h"
+#include "game/progress/game_progress.h"
 
 namespace game {
 
@@ -36,9 +38,16 @@ void CameraEffect::RelocatePlayer() {
   StartSequence(Kick());
 }
 
+float CameraEffect::KickScale() const {
+  // Found, never made: a camera without the game around it kicks in full.
+  const eng::Entity* global = world().FindWithTag(GameGlobal::kTag);
+  const GameProgress* progress = global ? global->GetComponent<GameProgress>() : nullptr;
+  return progress && progress->reduceCameraShake == 1 ? kReducedKick : 1.0f;
+}
+
 eng::Sequence CameraEffect::Kick() {
   const float from = static_cast<float>(initialFov);
-  const float to = static_cast<float>(endFov);
+  const float to = from + (static_cast<float>(endFov) - from) * KickScale();
   // A zero effectTime gives an infinite step: the kick jumps to each end.
   const float step = 1.0f / (effectTime * 0.5f);
   float p = 0;

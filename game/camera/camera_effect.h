@@ -3,6 +3,8 @@
 // view widens from initialFov to endFov over half of effectTime and narrows
 // back over the other half. A new explosion starts a new kick without
 // stopping one that is running; both write the field of view until each ends.
+// With the player's "reduce camera shake" setting on, a kick widens the view
+// by a quarter of endFov - initialFov, in the same time.
 #include <cstdint>
 
 #include "engine/assets/reflect.h"
@@ -30,7 +32,12 @@ class CameraEffect : public eng::Component {
 
   static void Reflect(eng::Fields<CameraEffect>& f);
 
+  // Share of the kick left with the reduced shake setting on.
+  static constexpr float kReducedKick = 0.25f;
+
  private:
+  // kReducedKick while the setting is on, else 1; read as each kick starts.
+  float KickScale() const;
   eng::Sequence Kick();
 };
 

@@ -1,7 +1,5 @@
 #include "game/core/game_setup.h"
 
-#include <cstdlib>
-
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -59,11 +57,8 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
   if (!setup.writeSave)
     eng::Log::Info("the save in " + setup.dataDir.string() + " is read but not written this run");
 
-  eng::AnalyticsClient& analytics = world.Service<eng::AnalyticsClient>();
-  analytics.SetSessionTracking(true);
-  const char* key = std::getenv("ZS_ANALYTICS_KEY");
-  analytics.Initialize(key ? key : "", setup.dataDir);
-
+  // Analytics opens with the first scene: its AnalyticsLoader starts the
+  // client in the data folder opened above.
   eng::InstallPointerRouting(world);
   if (!world.LoadScene(kFirstScene)) {
     error = "the scene \"" + std::string(kFirstScene) + "\" could not be loaded";

@@ -1,8 +1,13 @@
 #include "game/progress/game_progress.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "engine/core/log.h"
+#include "engine/math/number_format.h"
 #include "engine/core/world.h"
 #include "engine/platform/preference_store.h"
 #include "game/progress/progress_stream.h"
@@ -11,6 +16,15 @@ namespace game {
 namespace {
 
 eng::PreferenceStore& Store() { return eng::World::Current()->Service<eng::PreferenceStore>(); }
+
+// The double nearest to the float's shortest decimal text, so a volume of
+// 0.6 is saved as 0.6 and not as the float's exact 0.6000000238418579.
+double AsStored(float v) {
+  const std::string text = eng::FormatFloat(v);
+  double out = v;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
+}
 
 }  // namespace
 
@@ -29,11 +43,39 @@ void GameProgress::Awake() {
 }
 
 void GameProgress::ReadFlags() {
+  useVibration = ReadFlag("useVibration", 1);
+  useSound = ReadFlag("useSound", 1);
+  useControll = ReadFlag("useControll", 1);
+  disableAdds = ReadFlag("disableAdds", 0);
+  musicVolume = ReadVolume(kMusicVolumeKey, 1);
+  effectsVolume = ReadVolume(kEffectsVolumeKey, 1);
+  reduceCameraShake = ReadFlag(kReduceCameraShakeKey, 0);
+}
+
+int GameProgress::ReadFlag(std::string_view key, int def) {
   eng::PreferenceStore& store = Store();
-  useVibration = store.GetInt("useVibration", 1);
-  useSound = store.GetInt("useSound", 1);
-  useControll = store.GetInt("useControll", 1);
-  disableAdds = store.GetInt("disableAdds", 0);
+  // A flag is a whole number. One with a fraction is no value this game ever
+  // wrote: the file is kept aside for a look and the backup's value, if it
+  // has one, is taken.
+  const auto& entries = store.entries();
+  const auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const eng::PreferenceStore::Entry& e) { return e.key == key; });
+  if (it != entries.end() && std::holds_alternative<double>(it->value))
+    store.FallBackKey(key, "\"" + std::string(key) + "\" holds a number with a fraction, not a flag");
+  return store.GetInt(key, def);
+}
+
+float GameProgress::ReadVolume(std::string_view key, float def) {
+  eng::PreferenceStore& store = Store();
+  if (!store.HasKey(key)) return def;
+  // The store says itself when the value is a text.
+  std::optional<double> stored = store.GetNumber(key);
+  if (!stored) return def;
+  const double clamped = std::clamp(*stored, 0.0, 1.0);
+  if (clamped != *stored)
+    eng::Log::Error("prefs: \"" + std::string(key) + "\" is " + eng::FormatFloat(static_cast<float>(*stored)) +
+                    ", outside 0..1; using " + eng::FormatFloat(static_cast<float>(clamped)));
+  return static_cast<float>(clamped);
 }
 
 void GameProgress::CreateDefaultDTO() {
@@ -65,6 +107,9 @@ void GameProgress::SetData() {
   store.SetInt("useVibration", useVibration);
   store.SetInt("useSound", useSound);
   store.SetInt("useControll", useControll);
+  store.SetNumber(kMusicVolumeKey, AsStored(musicVolume));
+  store.SetNumber(kEffectsVolumeKey, AsStored(effectsVolume));
+  store.SetInt(kReduceCameraShakeKey, reduceCameraShake);
   SetDataPlayerPref();
 }
 

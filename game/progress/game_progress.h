@@ -1,6 +1,6 @@
 #pragma once
 // GameProgress: everything the game remembers between runs — the progress
-// record and the four settings flags — plus three run-time weapon values. It
+// record, the four settings flags and the desktop settings — plus three run-time weapon values. It
 // reads the preference store when the global entity is created and writes it
 // back whenever the application loses focus, pauses or quits. Other
 // components reach the record through GameGlobal::Instance().gameProgress and
@@ -8,8 +8,8 @@
 //
 // Bad saves never crash or silently reset the game: a record that cannot be
 // read is kept aside by the store and the game goes on from the backup's
-// record, or from the first-run record; the flags, read on their own keys,
-// keep the values they were saved with.
+// record, or from the first-run record; the flags and settings, read on their
+// own keys, keep the values they were saved with.
 #include <string>
 #include <string_view>
 
@@ -24,6 +24,9 @@ class GameProgress : public eng::Component {
 
  public:
   static constexpr const char* kProgressKey = "progress";
+  static constexpr const char* kMusicVolumeKey = "musicVolume";
+  static constexpr const char* kEffectsVolumeKey = "effectsVolume";
+  static constexpr const char* kReduceCameraShakeKey = "reduceCameraShake";
 
   DTOGameProgress myProgress;
   bool dataLoaded = false;
@@ -31,6 +34,12 @@ class GameProgress : public eng::Component {
   int useVibration = 1;
   int useSound = 1;
   int useControll = 1;
+  // Desktop settings, each under a key of its own beside the flags (never in
+  // the record, whose layout others read): mixer levels 0..1 of the music and
+  // of the effects, and 1 to calm the camera's explosion kick.
+  float musicVolume = 1;
+  float effectsVolume = 1;
+  int reduceCameraShake = 0;
   float bullets = 250;     // ammunition of the second weapon, not stored
   int secondWeapon = 4;    // index of the second weapon carried, not stored
   int currentWeapon = 1;   // 1 while the second weapon is active, not stored
@@ -55,11 +64,15 @@ class GameProgress : public eng::Component {
   // The same for the stored level: one below 1 plays level 1 (with an error
   // line) and stays stored as it is.
   static int SafeLevel(int value);
+  // A stored volume: a number in 0..1 as it is; one outside is clamped and a
+  // missing one or a text gives `def`, each with one error line naming `key`.
+  static float ReadVolume(std::string_view key, float def);
 
   static void Reflect(eng::Fields<GameProgress>& f);
 
  private:
   void ReadFlags();
+  int ReadFlag(std::string_view key, int def);
   void Resume();
 };
 

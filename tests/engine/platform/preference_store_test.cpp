@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -209,7 +211,7 @@ TEST_F(PreferenceStoreTest, BadFileIsQuarantinedAndTheBackupUsed) {
 }
 
 TEST_F(PreferenceStoreTest, AValueOfTheWrongKindIsDroppedAloneAndTheFileKeptAside) {
-  for (const char* bad : {"1.5", "1.0", "true", "4294967296", "{}", "null"}) {
+  for (const char* bad : {"true", "4294967296", "{}", "null"}) {
     SCOPED_TRACE(bad);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -237,6 +239,50 @@ TEST_F(PreferenceStoreTest, AValueOfTheWrongKindIsDroppedAloneAndTheFileKeptAsid
     EXPECT_EQ(Read(Bak()), "{\"useSound\": 0}");
     EXPECT_EQ(Read(dir / kBadName), content);
   }
+}
+
+TEST_F(PreferenceStoreTest, NumbersWithAFractionAreKeptAndReadOnlyAsNumbers) {
+  Write(Main(), "{\"volume\": 0.25, \"whole\": 1.0, \"level\": 3, \"name\": \"x\"}");
+  LogCapture log;
+  PreferenceStore store(FixedTime);
+  ASSERT_TRUE(store.Open(dir));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});  // nothing set aside
+  EXPECT_EQ(store.GetNumber("volume"), 0.25);
+  EXPECT_EQ(store.GetNumber("whole"), 1.0);
+  EXPECT_EQ(store.GetNumber("level"), 3.0);
+  EXPECT_EQ(store.GetNumber("missing"), std::nullopt);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+  // Read as the other kinds, each gives the default with one line naming the key.
+  struct Case {
+    std::function<bool()> readsDefault;
+    const char* key;
+  };
+  const Case cases[] = {
+      {[&] { return store.GetInt("whole", 7) == 7; }, "whole"},
+      {[&] { return store.GetString("volume", "d") == "d"; }, "volume"},
+      {[&] { return store.GetNumber("name") == std::nullopt; }, "name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    log.Clear();
+    EXPECT_TRUE(c.readsDefault());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.lines()[0].text.find(std::string("\"") + c.key + "\""), std::string::npos);
+  }
+
+  // A number that JSON cannot hold is refused and the stored value stays.
+  log.Clear();
+  store.SetNumber("volume", std::numeric_limits<double>::infinity());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  store.SetNumber("effects", 0.1);
+  ASSERT_TRUE(store.Flush());
+  PreferenceStore again(FixedTime);
+  ASSERT_TRUE(again.Open(dir));
+  EXPECT_EQ(again.GetNumber("volume"), 0.25);
+  EXPECT_EQ(again.GetNumber("effects"), 0.1);
+  EXPECT_EQ(again.GetNumber("whole"), 1.0);
 }
 
 TEST_F(PreferenceStoreTest, WithoutAGoodBackupTheStoreStartsEmpty) {

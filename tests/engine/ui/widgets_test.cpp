@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scale_tween.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -37,6 +38,49 @@ TEST_F(UiTest, ToggleFlipOnClickRaisesValueChangedOnce) {
   EXPECT_EQ(changes.size(), 1u);
   toggle.SetIsOn(true);
   EXPECT_EQ(changes, (std::vector<bool>{true, true}));
+}
+
+// At 540x960 (scale 0.5) a 400x100 unit slider at the centre covers pixels
+// x 170..370: each 2 pixels across are 0.01 of its value.
+TEST_F(UiTest, SliderFollowsThePressingFingerAndStopsAtItsEnds) {
+  Entity& s = Widget("Volume", {}, {400, 100});
+  s.AddComponent<Image>();
+  auto& fill = *Widget("Fill", {}, {0, 20}, &s).GetComponent<RectTransform>();
+  auto& handle = *Widget("Handle", {}, {40, 40}, &s).GetComponent<RectTransform>();
+  auto& slider = s.AddComponent<Slider>();
+  slider.fillRect = &fill;
+  slider.handleRect = &handle;
+  fill.anchorMin = {0, 0.5f};
+  std::vector<float> changes;
+  slider.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+
+  Frame({{0, {220, 480}}});  // the press itself sets the value
+  EXPECT_EQ(world.input().touchCount(), 0) << "the slider keeps its finger from the game";
+  Frame({{0, {320, 470}}});  // off the centre line still counts along x
+  Frame({{0, {320, 470}}});  // a finger that holds still changes nothing
+  Frame({{0, {530, 480}}});  // dragged past the right end, off the widget
+  Frame({{0, {10, 900}}});   // and past the left end
+  Frame();
+  Frame({{1, {300, 480}}});  // the next press starts from where it lands
+  Frame();
+  EXPECT_EQ(changes, (std::vector<float>{0.25f, 0.75f, 1, 0, 0.65f}));
+  EXPECT_FLOAT_EQ(fill.anchorMax.x, 0.65f);
+  EXPECT_FLOAT_EQ(handle.anchorMin.x, 0.65f);
+  EXPECT_FLOAT_EQ(handle.anchorMax.x, 0.65f);
+
+  // Shown without an echo, clamped either way; a widget switched off ignores
+  // the finger.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::pair<float, float>> cases = {{0.5f, 0.5f}, {2, 1}, {-1, 0}, {nan, 0}};
+  for (auto [given, expected] : cases) {
+    slider.SetValueWithoutNotify(given);
+    EXPECT_EQ(slider.value(), expected) << given;
+  }
+  EXPECT_EQ(fill.anchorMax.x, 0);
+  slider.interactable = false;
+  Tap({300, 480});
+  EXPECT_EQ(slider.value(), 0);
+  EXPECT_EQ(changes.size(), 5u);
 }
 
 TEST(ImageFillTest, FillAmountIsClampedToZeroOne) {
