@@ -9,6 +9,7 @@
 #include "engine/services/analytics_client.h"
 #include "engine/ui/pointer_router.h"
 #include "game/core/game_global.h"
+#include "game/localisation/translate.h"
 #include "game/progress/game_progress.h"
 
 namespace game {
@@ -65,6 +66,7 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
   analytics.Initialize(key ? key : "", setup.dataDir);
 
   eng::InstallPointerRouting(world);
+  world.Service<ForcedLanguage>().name = setup.language;  // before Translate is made
   if (!world.LoadScene(kFirstScene)) {
     error = "the scene \"" + std::string(kFirstScene) + "\" could not be loaded";
     return false;
