@@ -118,7 +118,7 @@ TEST(ShippedLabels, TheLobbyShowsInSpanish) {
   ASSERT_TRUE(run.UntilLobby());
   run.Frames(2);
   const std::pair<const char*, const char*> shown[] = {
-      {"Canvas/Lobby/Hint", "MANTÉN PARA JUGAR"},
+      {"Canvas/Lobby/Hint", "TOCA Y MANTÉN"},
       {"Canvas/Lobby/LevelCaption", "NIVEL"},
       {"Canvas/Lobby/StoreButton/Label", "TIENDA"},
       {"Canvas/Lobby/Level", "1"},
