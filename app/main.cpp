@@ -13,6 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdl/sdl_locale.h"
+#include "engine/platform/system_language.h"
 #include "engine/render/debug_draw.h"
 #include "game/autoplay/auto_player.h"
 #include "game/core/game_setup.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
   eng::World world(o.seed);
   // The window refines this with its drawable size; headless runs keep it.
   world.Service<eng::Screen>().SetSize(o.width, o.height);
+  // Systems that keep the language outside the locale variables tell SDL.
+  world.Service<eng::DeviceLanguage>().Set(eng::SystemLanguage(eng::SdlPreferredLocale().c_str()));
   // Drawn in the window and in --screenshot pictures alike.
   if (o.debugDraw) eng::DebugDraw::Of(world).SetEnabled(true);
   app::RunContext ctx{world, o, &gStop};
@@ -99,6 +103,7 @@ int main(int argc, char** argv) {
   setup.dataDir = o.dataDir.empty() ? eng::PreferenceStore::DefaultDataDir()
                                     : std::filesystem::path(o.dataDir);
   setup.level = o.level;
+  setup.language = o.language;
   // A run that picks its level is a trial: against the player's own data
   // folder it must not overwrite the real progress, so it reads the save and
   // writes nothing. Pointed at a folder of its own, it saves as usual.

@@ -43,7 +43,7 @@ const char* UsageText() {
          "  --assets DIR            the content folder (default: the built-in one)\n"
          "  --level N               play level N (N >= 1); without --data-dir the save\n"
          "                          is read but not written\n"
-         "  --language NAME         the language of the texts\n"
+         "  --language NAME         the language of the texts: English or Spanish\n"
          "  --trace-events FILE     write every bus event as a JSON line\n"
          "  --record-input FILE     write the finger of every frame as JSON lines\n"
          "  --replay-input FILE     play a recorded finger back\n"
@@ -152,7 +152,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       else if (flag == "--replay-input") o.replayInput = s;
       else if (flag == "--screenshot") o.screenshot = s;
       else if (flag == "--view-map") o.viewMap = s;
-      else o.language = s;
+      else if (s == "English" || s == "Spanish") o.language = s;
+      else {
+        error = "--language takes English or Spanish, not \"" + s + "\"";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
       return std::nullopt;

@@ -39,7 +39,7 @@ std::string LanguageNameOfCode(std::string_view code) {
 }
 
 std::string SystemLanguageFrom(const char* language, const char* lcAll, const char* lcMessages,
-                               const char* lang) {
+                               const char* lang, const char* platform) {
   // LANGUAGE is a colon-separated priority list; its first entry counts.
   if (Usable(language)) {
     std::string_view first(language);
@@ -48,12 +48,13 @@ std::string SystemLanguageFrom(const char* language, const char* lcAll, const ch
   }
   for (const char* v : {lcAll, lcMessages, lang})
     if (Usable(v)) return LanguageNameOfCode(v);
+  if (Usable(platform)) return LanguageNameOfCode(platform);
   return "English";
 }
 
-std::string SystemLanguage() {
+std::string SystemLanguage(const char* platform) {
   return SystemLanguageFrom(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                            std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+                            std::getenv("LC_MESSAGES"), std::getenv("LANG"), platform);
 }
 
 }  // namespace eng

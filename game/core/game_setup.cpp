@@ -7,6 +7,7 @@
 #include "engine/services/analytics_client.h"
 #include "engine/ui/pointer_router.h"
 #include "game/core/game_global.h"
+#include "game/localisation/translate.h"
 #include "game/progress/game_progress.h"
 
 namespace game {
@@ -60,6 +61,7 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
   // Analytics opens with the first scene: its AnalyticsLoader starts the
   // client in the data folder opened above.
   eng::InstallPointerRouting(world);
+  world.Service<ForcedLanguage>().name = setup.language;  // before Translate is made
   if (!world.LoadScene(kFirstScene)) {
     error = "the scene \"" + std::string(kFirstScene) + "\" could not be loaded";
     return false;

@@ -19,6 +19,7 @@ struct GameSetup {
   std::filesystem::path dataDir;                // prefs.json and analytics.jsonl
   std::optional<int> level;                     // play this level (sets currentLevel)
   bool writeSave = true;                        // false: the save is read, never written
+  std::string language;                         // "English" or "Spanish" forces the texts' language
 };
 
 // Points the World's resources at the content folders, installs the scene

@@ -3,7 +3,8 @@
 source "$(dirname "$0")/lib.bash"
 for args in "--bogus" "--frames" "--frames -3" "--frames ten" "--size 12x" "--size 50x50" \
             "--level 0" "--dump-world 10" "--dump-world 0:f" "--seed x" \
-            "--autoplay --replay-input r.jsonl" "--autoplay --view-map InitialMaps/Map1"; do
+            "--autoplay --replay-input r.jsonl" "--autoplay --view-map InitialMaps/Map1" \
+            "--language French" "--language spanish"; do
   set +e
   # shellcheck disable=SC2086
   "$GAME" --headless $args >"$WORK/out" 2>"$WORK/err"

@@ -9,6 +9,7 @@ TEST(SystemLanguage, FollowsThePosixPrecedence) {
   struct Case {
     const char *language, *lcAll, *lcMessages, *lang;
     const char* expected;
+    const char* platform = nullptr;
   };
   const Case cases[] = {
       {nullptr, nullptr, nullptr, nullptr, "English"},
@@ -19,9 +20,15 @@ TEST(SystemLanguage, FollowsThePosixPrecedence) {
       {"", "C", "POSIX", "es_MX", "Spanish"},
       {nullptr, nullptr, nullptr, "C.UTF-8", "English"},
       {nullptr, nullptr, nullptr, "xx_YY", "Unknown"},
+      // The platform's own preference comes after every locale variable.
+      {nullptr, nullptr, nullptr, nullptr, "Spanish", "es"},
+      {nullptr, nullptr, nullptr, "C", "Spanish", "es_MX"},
+      {nullptr, nullptr, nullptr, "fr_FR", "French", "es"},
+      {nullptr, nullptr, nullptr, nullptr, "English", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SystemLanguageFrom(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
+    EXPECT_EQ(SystemLanguageFrom(c.language, c.lcAll, c.lcMessages, c.lang, c.platform),
+              c.expected)
         << (c.lang ? c.lang : "-");
 }
 
