@@ -2,6 +2,8 @@
 
 #include "app/runners.h"
 #include "app/world_dump.h"
+#include "engine/audio/audio_recorder.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
@@ -20,11 +22,22 @@ class HeadlessFrontEnd : public FrontEnd {
       if (o.frames && world.time().frameCount >= *o.frames) break;
       BeforeFrame(ctx);
       world.Tick(kHeadlessFrameTime);
+      recorder_.Advance(kHeadlessFrameTime);
       AfterFrame(ctx);
     }
     return 0;
   }
   int Finish(RunContext& ctx) override;
+
+  // --audio-out: the file is made before the game starts, so a path that
+  // cannot be written stops the run before it has touched the save.
+  bool RecordSound(RunContext& ctx, std::string& error) {
+    return recorder_.Open(ctx.world.Service<eng::AudioSystem>().bus(), ctx.options.audioOut,
+                          &error);
+  }
+
+ private:
+  eng::AudioRecorder recorder_;
 };
 
 }  // namespace
@@ -43,19 +56,36 @@ void AfterFrame(RunContext& ctx) {
 
 std::unique_ptr<FrontEnd> CreateHeadlessFrontEnd() { return std::make_unique<HeadlessFrontEnd>(); }
 
+namespace {
+
+std::unique_ptr<FrontEnd> CreateHeadless(RunContext& ctx, std::string& error) {
+  auto frontEnd = std::make_unique<HeadlessFrontEnd>();
+  if (!ctx.options.audioOut.empty() && !frontEnd->RecordSound(ctx, error)) return nullptr;
+  return frontEnd;
+}
+
+}  // namespace
+
 std::unique_ptr<FrontEnd> CreateFrontEnd(RunContext& ctx, std::string& error) {
   if (ctx.options.headless) {
     // No window tells the canvas its size, so --size does; a screenshot is
     // then laid out exactly as the run was.
     ctx.world.Service<eng::Screen>().SetSize(ctx.options.width, ctx.options.height);
-    return CreateHeadlessFrontEnd();
+    return CreateHeadless(ctx, error);
   }
   return CreateWindowFrontEnd(ctx, error);
 }
 
 int HeadlessFrontEnd::Finish(RunContext& ctx) {
-  if (ctx.options.screenshot.empty()) return 0;
-  return TakeScreenshot(ctx);
+  int status = 0;
+  std::string error;
+  if (!recorder_.Close(&error)) {
+    eng::Log::Error(error);
+    status = 1;
+  }
+  if (ctx.options.screenshot.empty()) return status;
+  const int shot = TakeScreenshot(ctx);
+  return status ? status : shot;
 }
 
 }  // namespace app

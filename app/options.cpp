@@ -33,7 +33,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 const char* UsageText() {
   return "usage: zombie-sweep [options]\n"
-         "  --headless              no window and no sound\n"
+         "  --headless              no window and no sound card\n"
          "  --frames N              quit (and save) after N frames\n"
          "  --seed N                seed of the random generator\n"
          "  --size WxH              window size in pixels (default 540x960)\n"
@@ -50,6 +50,7 @@ const char* UsageText() {
          "  --autoplay              a built-in player plays (through the same finger)\n"
          "  --dump-world FRAME:FILE write the active entities at that frame (>= 1) as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
+         "  --audio-out FILE        with --headless: write the mixed sound as a 48 kHz WAV\n"
          "  --debug-draw            draw colliders (triggers in yellow) and debug lines\n"
          "  --view-map NAME         look round a map (e.g. InitialMaps/Map1) or any template\n"
          "  --view-yaw DEG          turn the viewer's camera about the vertical (180: from the front)\n"
@@ -138,7 +139,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.poseParams.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
     } else if (flag == "--data-dir" || flag == "--assets" || flag == "--trace-events" ||
                flag == "--record-input" || flag == "--replay-input" || flag == "--screenshot" ||
-               flag == "--view-map" || flag == "--language") {
+               flag == "--view-map" || flag == "--language" || flag == "--audio-out") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
         error = std::string(flag) + " needs a non-empty value";
@@ -152,6 +153,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       else if (flag == "--replay-input") o.replayInput = s;
       else if (flag == "--screenshot") o.screenshot = s;
       else if (flag == "--view-map") o.viewMap = s;
+      else if (flag == "--audio-out") o.audioOut = s;
       else if (s == "English" || s == "Spanish") o.language = s;
       else {
         error = "--language takes English or Spanish, not \"" + s + "\"";
@@ -168,6 +170,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             " both drive the finger; give one of them";
     return std::nullopt;
   }
+  // A window's sound goes to the sound card as it is mixed, in real time;
+  // the recording follows the headless run's fixed clock.
+  if (!o.audioOut.empty() && !o.headless) {
+    error = "--audio-out " + o.audioOut + " records a headless run; add --headless";
+    return std::nullopt;
+  }
+  if (!o.audioOut.empty() && !o.viewMap.empty()) {
+    error = "--audio-out " + o.audioOut + " records the game; the map viewer (--view-map " +
+            o.viewMap + ") plays no sound";
+    return std::nullopt;
+  }
   if (o.autoplay && !o.viewMap.empty()) {
     error = "--autoplay plays the game; the map viewer (--view-map " + o.viewMap + ") has no game to play";
     return std::nullopt;
@@ -180,7 +193,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         {"--record-input", &o.recordInput},
         {"--trace-events", &o.traceEvents},
         {"--dump-world", &o.dumpFile},
-        {"--screenshot", &o.screenshot}};
+        {"--screenshot", &o.screenshot},
+        {"--audio-out", &o.audioOut}};
     for (const auto& [name, path] : outputs) {
       if (path->empty() || !SameFile(*path, o.replayInput)) continue;
       error = std::string(name) + " " + *path + " is the file of --replay-input " +

@@ -23,6 +23,7 @@ struct Options {
   std::optional<int> dumpFrame;
   std::string dumpFile;
   std::string screenshot;
+  std::string audioOut;  // headless: the mixed sound of the run as a WAV
   bool autoplay = false;   // the built-in player steers the finger
   bool debugDraw = false;  // collider outlines and other debug lines over the scene
   std::string viewMap;

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "app/runners.h"
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/mix_bus.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
@@ -25,25 +23,6 @@
 
 namespace app {
 namespace {
-
-// Plays the World's mix bus on the sound card. Without a device it stays
-// silent, and the game goes on exactly as with the silent backend.
-class SdlDeviceBackend final : public eng::AudioBackend {
- public:
-  const char* name() const override { return "sdl"; }
-  void Start(std::shared_ptr<eng::AudioMixBus> bus) override {
-    output_ = eng::SdlAudioOutput::Open([bus](float* out, int frames, int channels, int rate) {
-      bus->MixInto(out, frames, channels, rate);
-    });
-  }
-  void Stop() override { output_.reset(); }
-  void SetPaused(bool paused) override {
-    if (output_) output_->SetPaused(paused);
-  }
-
- private:
-  std::unique_ptr<eng::SdlAudioOutput> output_;
-};
 
 class WindowFrontEnd final : public FrontEnd {
  public:
@@ -120,7 +99,7 @@ std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& err
 
   // The canvas lays out for the real drawable size from the very first frame.
   world.Service<eng::Screen>().SetSize(window->drawableWidth(), window->drawableHeight());
-  world.Service<eng::AudioSystem>().SetBackend(std::make_unique<SdlDeviceBackend>());
+  world.Service<eng::AudioSystem>().SetBackend(std::make_unique<eng::SdlAudioBackend>());
   eng::InstallSdlHaptics(world);
   // Someone watches the window, so house videos run their full length.
   world.Service<eng::AdNetwork>().SetWatched(true);

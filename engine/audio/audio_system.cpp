@@ -52,7 +52,9 @@ void AudioSystem::Step(World& world, float dt) {
   const AudioMixer& mixer = world.Service<AudioMixer>();
   voices_.clear();
   for (AudioSource* s : sources_) {
-    s->Advance(dt);
+    // What sounds over the next `dt` starts where each source is now: a clip
+    // started this frame is published from its first sample, not `dt` in (a
+    // shot would lose its attack), then the source moves on with the clock.
     const float gain = s->mute ? 0.0f
                                : std::clamp(s->volume, 0.0f, 1.0f) *
                                      mixer.GroupGain(s->outputAudioMixerGroup);
@@ -62,6 +64,7 @@ void AudioSystem::Step(World& world, float dt) {
     for (const auto& shot : s->oneShots_)
       voices_.push_back({shot.voiceId, 0, shot.clip, shot.time, gain * shot.volumeScale, pitch,
                          false});
+    s->Advance(dt);
   }
   bus_->Publish(voices_);
 }

@@ -38,6 +38,36 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
   return items;
 }
 
+// libvorbisfile reads a stream cut short as one that simply ends: a clip
+// would come out shorter, with no word of it. So the pages are walked first:
+// each one must be whole, and the last must carry the end-of-stream flag.
+// Bytes that are not a page are skipped, as the decoder skips them.
+const char* Truncation(const uint8_t* data, size_t size) {
+  constexpr size_t kHeader = 27;  // "OggS", version, flags, granule, serial, sequence, CRC, segments
+  constexpr uint8_t kEndOfStream = 0x04;
+  uint8_t lastFlags = 0;
+  size_t pos = 0;
+  for (;;) {
+    const void* found = pos < size ? std::memchr(data + pos, 'O', size - pos) : nullptr;
+    if (!found) break;
+    pos = static_cast<size_t>(static_cast<const uint8_t*>(found) - data);
+    if (size - pos < 4) break;
+    if (std::memcmp(data + pos, "OggS", 4) != 0) {
+      ++pos;
+      continue;
+    }
+    if (size - pos < kHeader) return "its last page is cut short";
+    const size_t segments = data[pos + 26];
+    if (size - pos - kHeader < segments) return "its last page is cut short";
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += data[pos + kHeader + i];
+    if (size - pos - kHeader - segments < body) return "its last page is cut short";
+    lastFlags = data[pos + 5];
+    pos += kHeader + segments + body;
+  }
+  return (lastFlags & kEndOfStream) ? nullptr : "the stream stops before its last page";
+}
+
 std::string OggError(long code) {
   switch (code) {
     case OV_ENOTVORBIS: return "a stream that is not Vorbis";
@@ -71,6 +101,8 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& source, const uint8_t* d
     OggVorbis_File* vf;
     ~Closer() { ov_clear(vf); }
   } closer{&vf};
+
+  if (const char* why = Truncation(data, size)) return fail(std::string("truncated: ") + why);
 
   const vorbis_info* info = ov_info(&vf, -1);
   if (!info || info->channels < 1 || info->rate < 1)

@@ -27,6 +27,9 @@ check "before that frame; nothing was written" "${data[@]}" --dump-world "500:$W
 [ ! -e "$WORK/late.json" ] || fail "a dump for a frame never reached was written"
 check "Image \"/dev/full\" could not be written" "${data[@]}" --screenshot /dev/full
 check "Image \"$WORK/folder\" could not be written" "${data[@]}" --screenshot "$WORK/folder"
+check "/dev/full: cannot write the sound file" "${data[@]}" --audio-out /dev/full
+check "$WORK/folder: cannot write the sound file" "${data[@]}" --audio-out "$WORK/folder"
+check "$WORK/none/run.wav: cannot write the sound file" "${data[@]}" --audio-out "$WORK/none/run.wav"
 # /proc lets no one create a file, root included.
 check "cannot take the save" --data-dir /proc
 echo "failed outputs ok"

@@ -120,6 +120,13 @@ TEST(AudioClipTest, BadOggFilesGiveOneErrorNamingTheFile) {
   FixOggChecksums(fastRate);
   std::vector<uint8_t> badChecksum = good;
   badChecksum[30] ^= 0x20;  // inside "vorbis" of the first page, checksum not set again
+  // Cut short: inside the sound, at a page boundary (the last page, the one
+  // marked as the end of the stream, is gone), inside the headers.
+  const std::vector<uint8_t> cutInSound(good.begin(), good.end() - 40);
+  const std::vector<uint8_t> cutInHeaders(good.begin(), good.begin() + 70);
+  size_t lastPage = good.size() - 4;
+  while (std::memcmp(good.data() + lastPage, "OggS", 4) != 0) --lastPage;
+  const std::vector<uint8_t> lastPageGone(good.begin(), good.begin() + static_cast<long>(lastPage));
   std::vector<uint8_t> chained = good;
   const std::vector<uint8_t> stereo = MakeOgg(Tone(4000, 2, 0.5f), 2, 8000, 2);
   chained.insert(chained.end(), stereo.begin(), stereo.end());
@@ -132,6 +139,9 @@ TEST(AudioClipTest, BadOggFilesGiveOneErrorNamingTheFile) {
       {"nine channels", MakeOgg(Tone(800, 9, 0.5f), 9, 8000), "unsupported channel count 9"},
       {"checksum", badChecksum, "not a readable Ogg Vorbis file"},
       {"mono, then stereo", chained, "changes its channels or rate"},
+      {"cut inside the sound", cutInSound, "truncated"},
+      {"cut before the last page", lastPageGone, "truncated"},
+      {"cut inside the headers", cutInHeaders, "not a readable Ogg Vorbis file"},
   };
   for (const auto& c : cases) {
     std::string error;

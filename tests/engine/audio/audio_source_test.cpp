@@ -110,7 +110,7 @@ TEST_F(AudioSourceTest, MixedOutputCarriesVolumeGroupsAndMaster) {
   std::vector<float> out = Mix(4);
   for (float v : out) EXPECT_NEAR(v, 0.2f, 1e-4f);
 
-  // The 20-frame clip runs out inside a buffer (the voice began 1/60 s in,
+  // The 20-frame clip runs out inside a buffer (the voice began at its start,
   // 4 frames are gone): the rest stays silent.
   out = Mix(30);
   EXPECT_NEAR(out[2 * 13], 0.2f, 1e-4f);
@@ -127,6 +127,36 @@ TEST_F(AudioSourceTest, MixedOutputCarriesVolumeGroupsAndMaster) {
   music.Stop();
   Run(1);
   EXPECT_EQ(world.Service<AudioSystem>().bus()->publishedCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, SoundIsMixedFromWhereTheSourceWasWhenTheFrameBegan) {
+  // A ramp clip: sample i is i/100, so a mixed frame tells where playback was.
+  // A clip started (or moved) during a frame is heard from that point, not
+  // a frame later: a shot keeps its attack.
+  std::vector<float> ramp(100);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 100;
+  const auto clip = std::make_shared<AudioClip>("ramp", 1, 100, ramp);
+  const struct {
+    const char* what;
+    void (*start)(AudioSource&, const std::shared_ptr<AudioClip>&);
+    float first;
+  } cases[] = {
+      {"Play", [](AudioSource& s, const std::shared_ptr<AudioClip>&) { s.Play(); }, 0.0f},
+      {"SetTime", [](AudioSource& s, const std::shared_ptr<AudioClip>&) { s.Play(); s.SetTime(0.5f); }, 0.5f},
+      {"PlayOneShot", [](AudioSource& s, const std::shared_ptr<AudioClip>& c) { s.PlayOneShot(c); }, 0.0f},
+  };
+  for (const auto& c : cases) {
+    AudioSource& s = Source(clip);
+    s.playOnAwake = false;
+    c.start(s, clip);
+    Run(1);
+    const std::vector<float> out = Mix(2);
+    EXPECT_NEAR(out[0], c.first, 1e-4f) << c.what;
+    EXPECT_NEAR(out[2], c.first + 0.01f, 1e-4f) << c.what;
+    world.Destroy(s.entity());
+    Run(1);
+    Mix(1);
+  }
 }
 
 TEST_F(AudioSourceTest, DeviceThreadMixesWhileTheGameStartsAndDropsSources) {
