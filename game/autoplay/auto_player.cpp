@@ -336,8 +336,21 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     if (doing_ != Doing::ToGoal) {
       hunted_ = nullptr;
       routed_ = false;
+      goalWatch_.Reset();
+      straightUntil_ = -1;
       Say(Doing::ToGoal, "to the goal at " + Point(target) + " from " + Point(p));
     }
+    // The goal watch: a walk that has got no nearer the goal for a while
+    // plans again and goes straight at it for a while.
+    if (goalWatch_.Update(frame_, Distance(Flat(target), Flat(p)))) {
+      routed_ = false;
+      straightUntil_ = frame_ + kStraightFrames;
+      Note("no nearer the goal in " + std::to_string(kGoalWatchFrames) + " frames at " + Point(p) +
+           "; plan again and go straight at it");
+    }
+  } else {
+    goalWatch_.Reset();
+    straightUntil_ = -1;
   }
 
   // The route, planned again now and then and whenever its end moved.
@@ -358,6 +371,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     ++corner_;
   eng::Vec3 toward;
   if (!corners.empty()) toward = Flat(corners[corner_] - p);
+  if (!hunting && frame_ < straightUntil_) toward = Flat(target - p);
   if (hunting && Distance(Flat(target), Flat(p)) <= standoff) {
     toward = {};
     // Too near: fall back, slanting round the middle of the map rather than
@@ -406,7 +420,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
          "; squeeze past");
   }
   SteeringTuning tuning = steering;
-  if (frame_ < squeezeUntil_) {
+  if (frame_ < squeezeUntil_ || frame_ < straightUntil_) {
     tuning.comfort = std::min(tuning.comfort, kSqueezeComfort);
     tuning.danger = std::min(tuning.danger, kSqueezeDanger);
   } else if (stage_.bold) {
