@@ -13,13 +13,14 @@
 // Once the game puts a fresh character in the lobby, it taps again.
 //
 // It plays as a person would, not perfectly: it looks at the zombies only
-// every few frames, is now and then late on the blast, and on some stages
-// trusts a narrower gap than it should; these limits grow with the level,
-// so it dies now and then on the harder stages. When nothing has changed for
-// a few seconds (a zombie that stands in the way and that the guns cannot
-// hurt), it squeezes past for a while instead of waiting for ever; when the
-// walk has got no nearer the goal for longer, it plans again and heads
-// straight for the goal for a while.
+// every few frames, is now and then late on the blast, on some stages
+// trusts a narrower gap than it should or looks away from the zombies for a
+// moment; these limits grow with the level, so it dies now and then on the
+// harder stages. When nothing has changed for a few seconds (a zombie that
+// stands in the way and that the guns cannot hurt), it squeezes past for a
+// while instead of waiting for ever; when the walk has got no nearer the
+// goal for longer, it plans again and heads straight for the goal for a
+// while.
 //
 // It reads the World and never changes it: the finger is its only output,
 // fed into the input exactly as a replay or the window would, so a recording
@@ -178,6 +179,7 @@ class AutoPlayer {
   bool coinChosen_ = false;      // this summary's coin video is to be pressed
   bool coinPressed_ = false;     // and was
   StageLimits stage_;  // this stage's limits
+  int stageAt_ = 0;    // frame it began
   int lookedAt_ = -1000000;
   SteerResult steer_;           // as last looked
   int lateUntil_ = -1;          // frame before which a due blast waits
