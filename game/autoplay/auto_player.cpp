@@ -138,13 +138,15 @@ void AutoPlayer::Note(const std::string& detail) const {
 
 void AutoPlayer::BeginStage(int level) {
   stage_ = limits_.ForStage(++stages_, level);
+  stageAt_ = frame_;
   lookedAt_ = -1000000;
   lateUntil_ = -1;
   squeezeUntil_ = -1;
   anchorAt_ = frame_;
   Note("stage " + std::to_string(stages_) + " (level " + std::to_string(level) + "): looks every " +
        std::to_string(stage_.lookFrames) + " frame(s), late on a blast " + Percent(stage_.lateChance) +
-       (stage_.bold ? ", trusts narrow gaps" : ""));
+       (stage_.bold ? ", trusts narrow gaps" : "") +
+       (stage_.lapseAt >= 0 ? ", looks away " + std::to_string(stage_.lapseAt) + " frames in" : ""));
 }
 
 Finger AutoPlayer::Up() {
@@ -336,8 +338,21 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     if (doing_ != Doing::ToGoal) {
       hunted_ = nullptr;
       routed_ = false;
+      goalWatch_.Reset();
+      straightUntil_ = -1;
       Say(Doing::ToGoal, "to the goal at " + Point(target) + " from " + Point(p));
     }
+    // The goal watch: a walk that has got no nearer the goal for a while
+    // plans again and goes straight at it for a while.
+    if (goalWatch_.Update(frame_, Distance(Flat(target), Flat(p)))) {
+      routed_ = false;
+      straightUntil_ = frame_ + kStraightFrames;
+      Note("no nearer the goal in " + std::to_string(kGoalWatchFrames) + " frames at " + Point(p) +
+           "; plan again and go straight at it");
+    }
+  } else {
+    goalWatch_.Reset();
+    straightUntil_ = -1;
   }
 
   // The route, planned again now and then and whenever its end moved.
@@ -358,6 +373,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
     ++corner_;
   eng::Vec3 toward;
   if (!corners.empty()) toward = Flat(corners[corner_] - p);
+  if (!hunting && frame_ < straightUntil_) toward = Flat(target - p);
   if (hunting && Distance(Flat(target), Flat(p)) <= standoff) {
     toward = {};
     // Too near: fall back, slanting round the middle of the map rather than
@@ -406,7 +422,7 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
          "; squeeze past");
   }
   SteeringTuning tuning = steering;
-  if (frame_ < squeezeUntil_) {
+  if (frame_ < squeezeUntil_ || frame_ < straightUntil_) {
     tuning.comfort = std::min(tuning.comfort, kSqueezeComfort);
     tuning.danger = std::min(tuning.danger, kSqueezeDanger);
   } else if (stage_.bold) {
@@ -418,7 +434,15 @@ Finger AutoPlayer::Play(eng::World& world, GameManager& manager, Player& player,
   // to what was decided.
   const Move360* mover = player.movement.get();
   const float runSpeed = mover ? mover->speed * Move360::kSpeedFactor : 1;
-  if (frame_ - lookedAt_ >= stage_.lookFrames) {
+  // Now and then it looks away for a moment: it walks the route blind, and
+  // sets off no blast, however near a zombie comes.
+  const int intoStage = frame_ - stageAt_;
+  const bool lapse = stage_.lapseAt >= 0 && intoStage >= stage_.lapseAt &&
+                     intoStage < stage_.lapseAt + HumanLimits::kLapseFrames;
+  if (lapse && intoStage == stage_.lapseAt) Note("looks away from the zombies for a moment");
+  if (lapse) {
+    steer_ = SteerAmong(p, toward, runSpeed, {}, lastWay_, &Walkable, tuning);
+  } else if (frame_ - lookedAt_ >= stage_.lookFrames) {
     lookedAt_ = frame_;
     steer_ = SteerAmong(p, toward, runSpeed, zombies_, lastWay_, &Walkable, tuning);
   }

@@ -13,11 +13,14 @@
 // Once the game puts a fresh character in the lobby, it taps again.
 //
 // It plays as a person would, not perfectly: it looks at the zombies only
-// every few frames, is now and then late on the blast, and on some stages
-// trusts a narrower gap than it should; these limits grow with the level,
-// so it dies now and then on the harder stages. When nothing has changed for
-// a few seconds (a zombie that stands in the way and that the guns cannot
-// hurt), it squeezes past for a while instead of waiting for ever.
+// every few frames, is now and then late on the blast, on some stages
+// trusts a narrower gap than it should or looks away from the zombies for a
+// moment; these limits grow with the level, so it dies now and then on the
+// harder stages. When nothing has changed for a few seconds (a zombie that
+// stands in the way and that the guns cannot hurt), it squeezes past for a
+// while instead of waiting for ever; when the walk has got no nearer the
+// goal for longer, it plans again and heads straight for the goal for a
+// while.
 //
 // It reads the World and never changes it: the finger is its only output,
 // fed into the input exactly as a replay or the window would, so a recording
@@ -36,6 +39,7 @@
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh_path.h"
 #include "game/autoplay/finger.h"
+#include "game/autoplay/goal_watch.h"
 #include "game/autoplay/human_limits.h"
 #include "game/autoplay/shopper.h"
 #include "game/autoplay/steering.h"
@@ -93,6 +97,12 @@ class AutoPlayer {
   static constexpr float kStandOffMove = 1.5f;
   static constexpr int kSqueezeFrames = 180;
   static constexpr float kSqueezeComfort = 1.8f, kSqueezeDanger = 0.9f;
+  // The goal watch: a walk to the goal that has not got kGoalProgress units
+  // nearer it in kGoalWatchFrames plans again and walks straight at the goal
+  // (content with the squeeze's room) for kStraightFrames.
+  static constexpr int kGoalWatchFrames = 600;
+  static constexpr float kGoalProgress = 1;
+  static constexpr int kStraightFrames = 120;
   // The room wanted on a stage played trusting narrow gaps.
   static constexpr float kBoldComfort = 2.2f, kBoldDanger = 0.8f;
 
@@ -169,6 +179,7 @@ class AutoPlayer {
   bool coinChosen_ = false;      // this summary's coin video is to be pressed
   bool coinPressed_ = false;     // and was
   StageLimits stage_;  // this stage's limits
+  int stageAt_ = 0;    // frame it began
   int lookedAt_ = -1000000;
   SteerResult steer_;           // as last looked
   int lateUntil_ = -1;          // frame before which a due blast waits
@@ -176,6 +187,8 @@ class AutoPlayer {
   eng::Vec3 anchor_;
   int anchorAt_ = 0;
   int squeezeUntil_ = -1;
+  GoalWatch goalWatch_{kGoalWatchFrames, kGoalProgress};
+  int straightUntil_ = -1;
 };
 
 }  // namespace game

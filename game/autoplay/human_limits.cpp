@@ -6,7 +6,7 @@ namespace game {
 namespace {
 
 // What the draws are for; each kind has its own stream.
-enum Drawn : uint64_t { kDrawLook = 1, kDrawLate, kDrawLateFrames, kDrawBold, kDrawCoin };
+enum Drawn : uint64_t { kDrawLook = 1, kDrawLate, kDrawLateFrames, kDrawBold, kDrawCoin, kDrawLapse, kDrawLapseAt };
 
 uint64_t Mix(uint64_t x) {
   // splitmix64's finaliser: every input bit reaches every output bit.
@@ -34,6 +34,10 @@ StageLimits HumanLimits::ForStage(int stage, int level) const {
   l.lookFrames = 1 + static_cast<int>(Draw(kDrawLook, n) % static_cast<uint64_t>(slowest));
   l.lateChance = pressure * kLateBlastChance;
   l.bold = Chance(kDrawBold, n, pressure * kBoldStageChance);
+  if (Chance(kDrawLapse, n, pressure * kLapseChance)) {
+    const uint64_t span = kLapseAtMax - kLapseAtMin + 1;
+    l.lapseAt = kLapseAtMin + static_cast<int>(Draw(kDrawLapseAt, n) % span);
+  }
   return l;
 }
 

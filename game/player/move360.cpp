@@ -1,12 +1,14 @@
 #include "game/player/move360.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
@@ -87,14 +89,44 @@ void Move360::ResetPosition(eng::Vec3 pos) {
   if (eng::Rigidbody* body = rb.get()) body->transform().SetPosition(pos);
 }
 
+namespace {
+
+bool GroundUnder(eng::Vec3 p) {
+  eng::RaycastHit hit;
+  return eng::Physics::Raycast(p + eng::Vec3::up() * Move360::kGroundProbeAbove, eng::Vec3::down(), hit,
+                               Move360::kGroundProbeAbove + Move360::kGroundProbeBelow,
+                               Move360::kGroundMask);
+}
+
+}  // namespace
+
+eng::Vec3 Move360::StepOnGround(eng::Vec3 from, eng::Vec3 step) {
+  // Where there is no ground under the body already (a test floor, a map
+  // without ground colliders) nothing is known, and every step is taken.
+  if (!GroundUnder(from) || GroundUnder(from + step)) return step;
+  // At the edge: slide along it, as along a wall.
+  const eng::Vec3 alongX{step.x, 0, 0}, alongZ{0, 0, step.z};
+  const bool x = step.x != 0 && GroundUnder(from + alongX);
+  const bool z = step.z != 0 && GroundUnder(from + alongZ);
+  if (x && z) return std::abs(step.x) >= std::abs(step.z) ? alongX : alongZ;
+  if (x) return alongX;
+  if (z) return alongZ;
+  return {};
+}
+
 void Move360::FixedUpdate() {
-  if (!move || !moving || !canMove || !hasMove) return;
   eng::Rigidbody* body = rb.get();
+  // The body goes only where the steps put it. A push from the pet or a
+  // zombie leaves a velocity in the simulation, and with no gravity and no
+  // drag it would carry the character on for ever, whatever the finger says.
+  if (body) body->SetVelocity(eng::Vec3::zero());
+  if (!move || !moving || !canMove || !hasMove) return;
   if (!body) return;
   hasMove = false;
   // From the transform, not the simulation's pose: a relocation placed the
   // transform since the last step, and a move from the old pose would undo it.
-  body->MovePosition(body->transform().position() + velocity * world().time().fixedDeltaTime);
+  const eng::Vec3 from = body->transform().position();
+  body->MovePosition(from + StepOnGround(from, velocity * world().time().fixedDeltaTime));
 }
 
 void Move360::LateUpdate() {

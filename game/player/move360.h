@@ -4,7 +4,11 @@
 // drag, full speed at about 67 pixels, nothing within about 17), and turns
 // it smoothly towards where it walks unless the player has taken over its
 // facing to aim. The body is a physics body moved by explicit position
-// steps, at most one per rendered frame, so walls stop it.
+// steps, at most one per rendered frame, so walls stop it; it keeps no
+// velocity of its own, and a step never takes it off the ground's edge (it
+// slides along the edge instead), so a map without end walls still holds
+// it. The body does not fall: it floats, gravity off.
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/reflect.h"
@@ -28,6 +32,10 @@ class Move360 : public eng::Component {
   static constexpr float kDeadZone = 0.25f;       // deflection that still stands
   static constexpr float kSpeedFactor = 0.75f;
   static constexpr float kSlowestWalk = 0.75f;    // "InputY" while walking is at least this
+  // The ground: colliders of layer 11, looked for under the body from this
+  // far above its feet to this far below.
+  static constexpr uint32_t kGroundMask = 1u << 11;
+  static constexpr float kGroundProbeAbove = 0.5f, kGroundProbeBelow = 0.5f;
 
   eng::Ref<eng::Transform> playerRotation;  // the body that turns
   float speed = 1;          // units per second at full deflection, before the 0.75 factor
@@ -57,6 +65,11 @@ class Move360 : public eng::Component {
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnDestroy() override;
+
+  // What is left of `step` from `from` so that the body stays on the ground:
+  // all of it, the part along x or z that keeps to the ground (sliding
+  // along the edge), or nothing. Every step where no ground lies under `from`.
+  static eng::Vec3 StepOnGround(eng::Vec3 from, eng::Vec3 step);
 
   static void Reflect(eng::Fields<Move360>& f);
 

@@ -115,6 +115,22 @@ TEST(AutoPlayer, SqueezesPastZombiesThatStandInTheWayForGood) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "stand-off: nowhere in")) << "it did not wait first";
 }
 
+// Carried far past the goal and off the end of the ground, where no route
+// is known and nothing stands round it: it walks back to the goal.
+TEST(AutoPlayer, ComesBackToTheGoalFromFarPastItOffTheGround) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  AutoPlayer player;
+  auto& ev = run.events();
+  Play(run, player, 60 * 60, [&] { return ev.Count("InitStage") == 1; });
+  ASSERT_EQ(ev.Count("InitStage"), 1);
+  Player* p = GameManager::instance->player.get();
+  ASSERT_NE(p, nullptr);
+  p->playerRotation->SetPosition({6, 0, 45});
+  Play(run, player, 40 * 60, [&] { return ev.Count("PlayerOnGoal") > 0 || ev.Count("PlayerDead") > 0; });
+  EXPECT_EQ(ev.Count("PlayerOnGoal"), 1);
+}
+
 // A death the player cannot steer out of: the character is struck down.
 void StrikeDown(Player& p) {
   p.invencible = false;

@@ -14,6 +14,7 @@ TEST(AutoPlayerLimits, TheSameSeedPlaysAlikeAndAnotherSeedOtherwise) {
     const StageLimits x = a.ForStage(stage, 25), y = again.ForStage(stage, 25), z = other.ForStage(stage, 25);
     EXPECT_EQ(x.lookFrames, y.lookFrames);
     EXPECT_EQ(x.bold, y.bold);
+    EXPECT_EQ(x.lapseAt, y.lapseAt);
     EXPECT_EQ(a.LateFrames(stage, 0.3f), again.LateFrames(stage, 0.3f));
     EXPECT_EQ(a.CoinVideo(stage), again.CoinVideo(stage));
     differ += x.lookFrames != z.lookFrames || x.bold != z.bold || a.CoinVideo(stage) != other.CoinVideo(stage);
@@ -28,22 +29,28 @@ TEST(AutoPlayerLimits, GrowWithTheLevelFromNoneOnTheFirst) {
     int slowestLook;        // the most frames between two looks drawn
     float lateLow, lateHigh;  // bounds on the share of late blasts
     float boldLow, boldHigh;  // and of stages played trusting narrow gaps
+    float lapseLow, lapseHigh;  // and of stages with a lapse of attention
   };
   const Case cases[] = {
-      {1, 1, 0, 0, 0, 0},
-      {15, 5, 0.1f, 0.25f, 0.15f, 0.35f},
-      {HumanLimits::kFullLevel, HumanLimits::kSlowestLookFrames, 0.27f, 0.43f, 0.4f, 0.6f},
-      {200, HumanLimits::kSlowestLookFrames, 0.27f, 0.43f, 0.4f, 0.6f},
+      {1, 1, 0, 0, 0, 0, 0, 0},
+      {15, 5, 0.1f, 0.25f, 0.15f, 0.35f, 0.06f, 0.19f},
+      {HumanLimits::kFullLevel, HumanLimits::kSlowestLookFrames, 0.27f, 0.43f, 0.4f, 0.6f, 0.17f, 0.33f},
+      {200, HumanLimits::kSlowestLookFrames, 0.27f, 0.43f, 0.4f, 0.6f, 0.17f, 0.33f},
   };
   constexpr int kStages = 400;
   const HumanLimits limits(3);
   for (const Case& c : cases) {
     std::set<int> looks;
-    int late = 0, bold = 0;
+    int late = 0, bold = 0, lapses = 0;
     for (int stage = 1; stage <= kStages; ++stage) {
       const StageLimits l = limits.ForStage(stage, c.level);
       looks.insert(l.lookFrames);
       bold += l.bold;
+      if (l.lapseAt >= 0) {
+        ++lapses;
+        EXPECT_GE(l.lapseAt, HumanLimits::kLapseAtMin);
+        EXPECT_LE(l.lapseAt, HumanLimits::kLapseAtMax);
+      }
       const int frames = limits.LateFrames(stage, l.lateChance);
       if (frames == 0) continue;
       ++late;
@@ -56,6 +63,8 @@ TEST(AutoPlayerLimits, GrowWithTheLevelFromNoneOnTheFirst) {
     EXPECT_LE(late, c.lateHigh * kStages) << c.level;
     EXPECT_GE(bold, c.boldLow * kStages) << c.level;
     EXPECT_LE(bold, c.boldHigh * kStages) << c.level;
+    EXPECT_GE(lapses, c.lapseLow * kStages) << c.level;
+    EXPECT_LE(lapses, c.lapseHigh * kStages) << c.level;
   }
 }
 

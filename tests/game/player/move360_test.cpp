@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -140,6 +142,60 @@ TEST_F(Move360Test, AWallStopsTheBodyAndARelocationIsNotUndone) {
   cw.Frames(1);
   EXPECT_NEAR(Body().position().x, 10, 1e-3f);
   EXPECT_NEAR(Body().position().z, -10, 0.1f);
+}
+
+// A push (the pet running into the character, a zombie's shove) leaves a
+// velocity in the simulation; nothing else in the floating body's world
+// would ever take it away.
+TEST_F(Move360Test, APushDoesNotCarryTheBodyOn) {
+  Raise("InitStage");
+  rb->SetVelocity({0, 0, 7});
+  cw.Seconds(1);
+  EXPECT_NEAR(Body().position().z, 0, 0.2f) << "the finger is up: the body stays";
+
+  Raise("Touching");
+  rb->SetVelocity({0, 0, 7});
+  for (int i = 0; i < 60; ++i) {  // 1 s walking back at 3 units a second
+    Pan({0, -100});
+    cw.Frames(1);
+  }
+  EXPECT_NEAR(Body().position().z, -3, 0.3f) << "the body goes where the finger says";
+}
+
+// The ground (layer 11) ends at x = 5 and z = 5; there is no wall.
+TEST_F(Move360Test, TheGroundsEdgeHoldsTheBodyWhichSlidesAlongIt) {
+  eng::Entity& ground = cw.world().CreateEntity("Ground");
+  ground.SetLayer(11);
+  ground.transform().SetPosition({0, -0.55f, 0});
+  ground.AddComponent<eng::BoxCollider>().size = {10, 1, 10};
+  rb->constraints = eng::kFreezeRotation | eng::kFreezePositionY;
+  Raise("InitStage");
+  Raise("Touching");
+  struct Case {
+    const char* what;
+    eng::Vec2 drag;
+    eng::Vec3 from, to;  // to within 0.1 units
+  };
+  const Case cases[] = {
+      {"straight off the edge", {0, 100}, {0, 0, 0}, {0, 0, 5}},
+      // 2 units to the edge at 2.12 a second, then 2.06 s along it.
+      {"slanting off the edge", {100, 100}, {-3, 0, 3}, {3.36f, 0, 5}},
+      {"into the corner", {100, 100}, {4, 0, 4}, {5, 0, 5}},
+      {"off the other side", {-100, 0}, {0, 0, 0}, {-5, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Body().SetPosition(c.from);
+    cw.Frames(1);
+    for (int i = 0; i < 180; ++i) {  // 3 s at 3 units a second
+      Pan(c.drag);
+      cw.Frames(1);
+    }
+    const eng::Vec3 at = Body().position();
+    EXPECT_LE(std::abs(at.x), 5.01f) << c.what;
+    EXPECT_LE(std::abs(at.z), 5.01f) << c.what;
+    EXPECT_NEAR(at.x, c.to.x, 0.12f) << c.what;
+    EXPECT_NEAR(at.z, c.to.z, 0.12f) << c.what;
+  }
 }
 
 }  // namespace
