@@ -18,6 +18,12 @@ namespace game {
 
 SoundController* SoundController::instance = nullptr;
 
+namespace {
+
+bool UnitRange(float v) { return v >= 0 && v <= 1; }
+
+}  // namespace
+
 void SoundController::Awake() {
   if (Master) {
     std::string error;
@@ -269,7 +275,7 @@ void SoundController::Reflect(eng::Fields<SoundController>& f) {
       .Field("timeFadeInBGOnFX", &SoundController::timeFadeInBGOnFX)
       .Check(eng::NonNegative, "must be 0 or more")
       .Field("OnFxVolume", &SoundController::OnFxVolume)
-      .Check([](float v) { return v >= 0 && v <= 1; }, "must be within 0..1")
+      .Check(UnitRange, "must be within 0..1")
       .Field("BGMixer", &SoundController::BGMixer)
       .Field("FXMixer", &SoundController::FXMixer)
       .Field("Master", &SoundController::Master);

@@ -1,6 +1,5 @@
 #include "game/sound/sound_loader.h"
 
-#include "engine/assets/parse_context.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
@@ -22,8 +21,18 @@ void SoundLoader::OnEnable() {
 }
 
 void SoundLoader::GenerateDictionary() {
-  // Ids are unique; should one repeat, the first record keeps it.
-  for (const sound& s : Music) dict.emplace(s.id, s);
+  // Every request goes by id: a record without one, or with one given
+  // before, could never be asked for. It is named and left out; the first
+  // record keeps its id.
+  const std::string where = name().empty() ? std::string(kAssetName) : name();
+  for (size_t i = 0; i < Music.size(); ++i) {
+    const sound& s = Music[i];
+    const std::string at = where + ": Music[" + std::to_string(i) + "]";
+    if (s.id.empty())
+      eng::Log::Error(at + ": the record has no id; it is left out");
+    else if (!dict.emplace(s.id, s).second)
+      eng::Log::Error(at + ": id \"" + s.id + "\" is given twice; the first record keeps it");
+  }
 }
 
 std::shared_ptr<eng::AudioClip> SoundLoader::GetClip(const std::string& id) {
@@ -77,25 +86,8 @@ void SoundLoader::sound::Reflect(eng::Fields<sound>& f) {
       .Field("route", &sound::route);
 }
 
-namespace {
-
-// Every request goes by id, so an id given twice would hide a record.
-bool CheckUniqueIds(const SoundLoader& l, eng::ParseContext& ctx) {
-  eng::FieldScope scope(ctx, "Music");
-  for (size_t i = 0; i < l.Music.size(); ++i) {
-    if (l.Music[i].id.empty()) return ctx.Fail("record " + std::to_string(i) + " has no id");
-    for (size_t j = 0; j < i; ++j)
-      if (l.Music[j].id == l.Music[i].id)
-        return ctx.Fail("id \"" + l.Music[i].id + "\" is given twice (records " +
-                        std::to_string(j) + " and " + std::to_string(i) + ")");
-  }
-  return true;
-}
-
-}  // namespace
-
 void SoundLoader::Reflect(eng::Fields<SoundLoader>& f) {
-  f.Field("Music", &SoundLoader::Music).Rule(CheckUniqueIds);
+  f.Field("Music", &SoundLoader::Music);
 }
 
 // Registered by its plain name, the "type" that data files give.

@@ -73,24 +73,31 @@ TEST(SoundLoaderTest, MissingAndBrokenClipsPlayNothing) {
   EXPECT_TRUE(sound_test::Playing(*c)->isPlaying()) << "the music is untouched";
 }
 
-TEST(SoundLoaderTest, ABadLibraryIsRefusedWithTheFaultNamed) {
+TEST(SoundLoaderTest, ABadLibraryNamesItsFault) {
   struct Case {
     const char* records;
     const char* error;
+    bool loads;  // the rest of the library stays usable
   };
   const Case cases[] = {
       {R"({"id": "A", "kind": "FX", "route": "A"}, {"id": "A", "kind": "BG", "route": "B"})",
-       "\"A\" is given twice"},
-      {R"({"kind": "FX", "route": "A"})", "has no id"},
-      {R"({"id": "A", "kind": "Loud", "route": "A"})", "kind"},
+       "Music[1]: id \"A\" is given twice", true},
+      {R"({"kind": "FX", "route": "B"}, {"id": "A", "kind": "FX", "route": "A"})",
+       "Music[0]: the record has no id", true},
+      {R"({"id": "A", "kind": "Loud", "route": "A"})", "kind", false},
   };
   for (const Case& c : cases) {
     SoundWorld w;
     w.Library(c.records);
     eng::LogCapture log;
-    EXPECT_EQ(SoundLoader::Instance(), nullptr) << c.records;
+    SoundLoader* library = SoundLoader::Instance();
+    EXPECT_EQ(library != nullptr, c.loads) << c.records;
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, c.error)) << c.records;
     EXPECT_TRUE(log.Contains("SoundLoader")) << c.records;
+    if (library) {
+      ASSERT_EQ(library->dict.count("A"), 1u);
+      EXPECT_EQ(library->dict["A"].route, "A") << "the first record keeps the id";
+    }
   }
 }
 
@@ -101,7 +108,9 @@ TEST(SoundLoaderTest, TheShippedLibraryHoldsEveryClipAndTheLobbyWaitsForTheKeptO
   ASSERT_NE(library, nullptr);
   EXPECT_GE(library->GetBGs().size(), 4u);
   for (const SoundLoader::sound& s : library->Music) {
-    if (s.keep) EXPECT_EQ(library->preLoad.count(s.id), 1u) << s.id << " read before the lobby";
+    if (s.keep) {
+      EXPECT_EQ(library->preLoad.count(s.id), 1u) << s.id << " read before the lobby";
+    }
     auto clip = library->GetClip(s.id);
     ASSERT_TRUE(clip) << s.id;
     EXPECT_EQ(clip->frequency(), 48000) << s.id;
@@ -117,12 +126,18 @@ TEST(SoundLoaderTest, TheShippedLibraryHoldsEveryClipAndTheLobbyWaitsForTheKeptO
 TEST(SoundLoaderTest, AStoredSoundOffMeansSilenceFromTheFirstFrameOfTheRun) {
   testing_support::GameRun run(R"({"useSound": 0})");
   ASSERT_TRUE(run.started()) << run.startError();
-  run.Frames(1);
+  // Frame by frame until the controller is up: by then nothing may be heard.
+  for (int i = 0; i < 600 && !SoundController::instance; ++i) run.Frames(1);
+  SoundController* c = SoundController::instance;
+  ASSERT_NE(c, nullptr);
+  eng::AudioMixer& mixer = run.world().Service<eng::AudioMixer>();
   float dB = 0;
-  ASSERT_TRUE(run.world().Service<eng::AudioMixer>().GetFloat("Volume", dB));
+  ASSERT_TRUE(mixer.GetFloat("Volume", dB));
   EXPECT_FLOAT_EQ(dB, -80.0f);
+  EXPECT_EQ(mixer.GroupGain(c->BGMixer), 0.0f);
+  EXPECT_EQ(mixer.GroupGain(c->FXMixer), 0.0f);
   ASSERT_TRUE(run.UntilLobby());
-  ASSERT_TRUE(run.world().Service<eng::AudioMixer>().GetFloat("Volume", dB));
+  ASSERT_TRUE(mixer.GetFloat("Volume", dB));
   EXPECT_FLOAT_EQ(dB, -80.0f);
 }
 
