@@ -115,6 +115,10 @@ void SoundController::PlayBG(const std::string& id) {
   WaitNextBG(*clip);
 }
 
+void SoundController::Request(const std::string& id) {
+  if (!id.empty() && instance) instance->PlaySound(id);
+}
+
 void SoundController::PlaySound(const std::string& id) {
   if (auto alive = currentFX.find(id); alive != currentFX.end()) {
     StopSequencesOf(id);

@@ -55,6 +55,10 @@ class SoundController : public eng::Component {
   void Start() override;
   void OnDestroy() override;
 
+  // PlaySound on the controller of the run; nothing without one or for an
+  // empty id (a component whose template gives it no sound).
+  static void Request(const std::string& id);
+
   void PlaySound(const std::string& id);
   void StopSound(const std::string& id);
   void PlayBG(const std::string& id);
