@@ -22,9 +22,19 @@ namespace {
 
 bool UnitRange(float v) { return v >= 0 && v <= 1; }
 
+// Room for a busy fight, so the lists do not grow while one runs.
+constexpr size_t kReservedEffects = 32;
+// Effect entities made at start, so a fight's first effects take one.
+constexpr int kPrewarmedEffects = 12;
+
 }  // namespace
 
 void SoundController::Awake() {
+  fades_.reserve(kReservedEffects);
+  timers_.reserve(kReservedEffects);
+  FXs.reserve(kReservedEffects);
+  currentFX.reserve(kReservedEffects);
+  idle_.reserve(kReservedEffects);
   if (Master) {
     std::string error;
     if (!world().Service<eng::AudioMixer>().Configure(*Master, &error))
@@ -35,7 +45,8 @@ void SoundController::Awake() {
   if (GameProgress* p = GameGlobal::Instance().gameProgress.get(); p && p->useSound == 0) StopAll();
   // Kept clips are read now, before the lobby takes its first touch, so the
   // first sound of a run does not wait on the disk.
-  if (SoundLoader* library = SoundLoader::Instance()) library->PreloadKept();
+  library_ = SoundLoader::Shared();
+  if (library_) library_->PreloadKept();
 }
 
 void SoundController::Start() {
@@ -47,6 +58,8 @@ void SoundController::Start() {
   eng::Entity& bgs = world().CreateEntity("BGs", &transform());
   eng::Entity& fxs = world().CreateEntity("FXs", &transform());
   fxContainer = &fxs.transform();
+  for (int i = 0; i < kPrewarmedEffects; ++i) idle_.emplace_back(MakeEffectSource("FX"));
+  for (const eng::Ref<eng::AudioSource>& s : idle_) s->entity().SetActive(false);
   for (const char* name : {"BG1", "BG2"}) {
     eng::Entity& e = world().CreateEntity(name, &bgs.transform());
     auto& source = e.AddComponent<eng::AudioSource>();
@@ -56,7 +69,7 @@ void SoundController::Start() {
   }
 
   currentBGSource = 0;
-  SoundLoader* library = SoundLoader::Instance();
+  SoundLoader* library = library_.get();
   if (!library) return;
   BGsIds = library->GetBGs();
   if (BGsIds.empty()) return;
@@ -79,31 +92,46 @@ void SoundController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+void SoundController::Update() {
+  const float dt = world().time().unscaledDeltaTime;
+  StepFades(dt);
+  StepEffects(dt);
+  if (waitingNext_) {
+    nextIn_ -= dt;
+    if (nextIn_ <= 0) {
+      waitingNext_ = false;
+      const int count = static_cast<int>(BGsIds.size());
+      if (count > 1) {
+        const int previous = lastId;
+        do lastId = world().random().Range(0, count);
+        while (lastId == previous);
+        currentBG = BGsIds[static_cast<size_t>(lastId)];
+      }
+      PlayBG(currentBG);
+    }
+  }
+}
+
 eng::AudioSource* SoundController::CurrentMusic() const {
   if (BGs.empty()) return nullptr;
   return BGs[static_cast<size_t>(currentBGSource) % BGs.size()].get();
 }
 
-void SoundController::WaitNextBG(const eng::AudioClip& clip) {
-  StartSequence(WaitNext(clip.length() - timeFadeOutBG));
+eng::AudioSource* SoundController::Effect(const std::string& id) const {
+  for (const auto& [name, source] : currentFX)
+    if (name == id) return source.get();
+  return nullptr;
 }
 
-eng::Sequence SoundController::WaitNext(float v) {
-  co_await eng::Seconds(v);
-  const int count = static_cast<int>(BGsIds.size());
-  if (count > 1) {
-    const int previous = lastId;
-    do lastId = world().random().Range(0, count);
-    while (lastId == previous);
-    currentBG = BGsIds[static_cast<size_t>(lastId)];
-  }
-  PlayBG(currentBG);
+void SoundController::WaitNextBG(const eng::AudioClip& clip) {
+  // The next track starts this long before the current clip ends.
+  waitingNext_ = true;
+  nextIn_ = clip.length() - timeFadeOutBG;
 }
 
 void SoundController::PlayBG(const std::string& id) {
-  SoundLoader* library = SoundLoader::Instance();
-  std::shared_ptr<eng::AudioClip> clip = library ? library->GetClip(id) : nullptr;
-  if (!clip || BGs.empty()) return;
+  std::shared_ptr<eng::AudioClip> clip = library_ ? library_->GetClip(id) : nullptr;
+  if (!clip || BGs.empty()) return;  // and no further track is scheduled
   FadeOut(CurrentMusic(), timeFadeOutBG, "");
   currentBGSource = (currentBGSource + 1) % static_cast<int>(BGs.size());
   eng::AudioSource* next = CurrentMusic();
@@ -115,143 +143,183 @@ void SoundController::PlayBG(const std::string& id) {
   WaitNextBG(*clip);
 }
 
-void SoundController::Request(const std::string& id) {
-  if (!id.empty() && instance) instance->PlaySound(id);
-}
-
 void SoundController::PlaySound(const std::string& id) {
-  if (auto alive = currentFX.find(id); alive != currentFX.end()) {
-    StopSequencesOf(id);
-    if (auto fade = removalFades_.find(id); fade != removalFades_.end()) {
-      StopSequence(fade->second);
-      removalFades_.erase(fade);
-    }
-    eng::AudioSource* source = alive->second.get();
-    if (!source) return;
+  if (eng::AudioSource* source = Effect(id)) {
+    // A restart: back to the start, its pending removal put off again.
     source->volume = 0;
     source->Stop();
     source->Play();
     FadeIn(source, timeFadeInFX, id);
-    if (source->clip) ToRemove(source, *source->clip, id);
+    if (source->clip) ToRemove(id, *source->clip);
     return;
   }
-  SoundLoader* library = SoundLoader::Instance();
-  std::shared_ptr<eng::AudioClip> clip = library ? library->GetClip(id) : nullptr;
+  std::shared_ptr<eng::AudioClip> clip = library_ ? library_->GetClip(id) : nullptr;
   if (!clip) return;
-  eng::Entity& e = world().CreateEntity(id, fxContainer.get());
-  auto& source = e.AddComponent<eng::AudioSource>();
-  source.playOnAwake = false;
-  source.outputAudioMixerGroup = FXMixer;
-  source.clip = clip;
-  source.volume = 0;
-  source.Play();
-  FXs.emplace_back(&source);
-  currentFX[id] = &source;
-  currentFXSequences[id].clear();
-  FadeIn(&source, timeFadeInFX, id);
-  ToRemove(&source, *clip, id);
+  eng::AudioSource* source = NewEffectSource(id);
+  if (!source) return;
+  source->outputAudioMixerGroup = FXMixer;
+  source->clip = clip;
+  source->volume = 0;
+  source->Play();
+  FXs.emplace_back(source);
+  currentFX.emplace_back(id, source);
+  FadeIn(source, timeFadeInFX, id);
+  ToRemove(id, *clip);
   if (FXs.size() == 1) FadeOutBG(CurrentMusic(), timeFadeOutBGOnFX, "");
 }
 
-void SoundController::StopSound(const std::string& id) {
-  auto alive = currentFX.find(id);
-  if (alive == currentFX.end()) return;
-  StopSequencesOf(id);
-  const eng::SequenceHandle h = StartSequence(Remove(alive->second, 0, id));
-  if (auto list = currentFXSequences.find(id); list != currentFXSequences.end() && h)
-    list->second.push_back(h);
-}
-
-void SoundController::StopSequencesOf(const std::string& id) {
-  auto list = currentFXSequences.find(id);
-  if (list == currentFXSequences.end()) return;
-  for (eng::SequenceHandle h : list->second) StopSequence(h);
-  list->second.clear();
-}
-
-void SoundController::ToRemove(eng::AudioSource* source, const eng::AudioClip& clip,
-                               const std::string& id) {
-  const eng::SequenceHandle h =
-      StartSequence(Remove(eng::Ref<eng::AudioSource>(source), clip.length() - timeFadeOutFX, id));
-  if (auto list = currentFXSequences.find(id); list != currentFXSequences.end() && h)
-    list->second.push_back(h);
-}
-
-eng::Sequence SoundController::Remove(eng::Ref<eng::AudioSource> source, float v, std::string id) {
-  co_await eng::Seconds(v);
-  if (!source) co_return;
-  if (timeFadeOutFX > 0) {
-    removalFades_[id] = StartFade(source.get(), timeFadeOutFX, 0.0f, "");
-  } else {
-    FadeOut(source.get(), timeFadeOutFX, "");
+eng::AudioSource* SoundController::NewEffectSource(const std::string& id) {
+  while (!idle_.empty()) {
+    eng::Ref<eng::AudioSource> ref = idle_.back();
+    idle_.pop_back();
+    if (eng::AudioSource* source = ref.get()) {
+      source->entity().SetName(id);
+      source->entity().SetActive(true);
+      return source;
+    }
   }
-  co_await eng::Seconds(timeFadeOutFX);
-  removalFades_.erase(id);
-  eng::AudioSource* s = source.get();
+  return MakeEffectSource(id);
+}
+
+eng::AudioSource* SoundController::MakeEffectSource(const std::string& name) {
+  eng::Entity& e = world().CreateEntity(name, fxContainer.get());
+  auto& source = e.AddComponent<eng::AudioSource>();
+  source.playOnAwake = false;
+  return &source;
+}
+
+void SoundController::StopSound(const std::string& id) {
+  for (Timer& t : timers_)
+    if (t.id == id && !t.removing) t.removeIn = 0;  // the fade-out starts at once
+}
+
+void SoundController::ToRemove(const std::string& id, const eng::AudioClip& clip) {
+  for (Timer& t : timers_)
+    if (t.id == id) {
+      t.removeIn = clip.length() - timeFadeOutFX;
+      t.removing = false;
+      return;
+    }
+  timers_.push_back({id, clip.length() - timeFadeOutFX, false, 0});
+}
+
+void SoundController::StepEffects(float dt) {
+  for (size_t i = 0; i < timers_.size();) {
+    Timer& t = timers_[i];
+    eng::AudioSource* source = Effect(t.id);
+    if (!source) {  // its entity went with something else's
+      RemoveEffect(i);
+      continue;
+    }
+    if (!t.removing) {
+      t.removeIn -= dt;
+      if (t.removeIn > 0) {
+        ++i;
+        continue;
+      }
+      t.removing = true;
+      t.removingLeft = timeFadeOutFX;
+      FadeOut(source, timeFadeOutFX, "");
+      // A fade-out of 0 s stops the source now and removes it next frame.
+      ++i;
+      continue;
+    }
+    t.removingLeft -= dt;
+    if (t.removingLeft > 0) {
+      ++i;
+      continue;
+    }
+    RemoveEffect(i);
+  }
+}
+
+void SoundController::RemoveEffect(size_t timer) {
+  const std::string& id = timers_[timer].id;
+  eng::AudioSource* source = nullptr;
+  for (size_t k = 0; k < currentFX.size(); ++k)
+    if (currentFX[k].first == id) {
+      source = currentFX[k].second.get();
+      currentFX.erase(currentFX.begin() + static_cast<long>(k));
+      break;
+    }
   FXs.erase(std::remove_if(FXs.begin(), FXs.end(),
-                           [s](const eng::Ref<eng::AudioSource>& r) { return r.get() == s || !r; }),
+                           [source](const eng::Ref<eng::AudioSource>& r) {
+                             return !r || r.get() == source;
+                           }),
             FXs.end());
-  currentFX.erase(id);
-  currentFXSequences.erase(id);
-  if (s) world().Destroy(s->entity());
+  timers_.erase(timers_.begin() + static_cast<long>(timer));
+  if (source) {
+    source->Stop();
+    for (Fade& f : fades_)
+      if (f.active && f.source.get() == source) f.active = false;
+    source->entity().SetActive(false);
+    idle_.emplace_back(source);
+  }
   if (FXs.empty()) FadeIn(CurrentMusic(), timeFadeInBGOnFX, "");
 }
 
 void SoundController::FadeIn(eng::AudioSource* source, float time, const std::string& id) {
   if (!source) return;
   const float target = (id.empty() && !FXs.empty()) ? OnFxVolume : 1.0f;
-  if (time > 0)
-    StartFade(source, time, target, id);
-  else
+  StartFade(source, time, target);
+}
+
+void SoundController::FadeOut(eng::AudioSource* source, float time, const std::string&) {
+  if (!source) return;
+  StartFade(source, time, 0.0f);
+  if (!(time > 0)) source->Stop();
+}
+
+void SoundController::FadeOutBG(eng::AudioSource* source, float time, const std::string&) {
+  if (!source) return;
+  StartFade(source, time, OnFxVolume);  // the track goes on playing
+}
+
+void SoundController::StartFade(eng::AudioSource* source, float time, float target) {
+  Fade* slot = nullptr;
+  for (Fade& f : fades_)
+    if (f.active && f.source.get() == source) slot = &f;
+  if (!(time > 0)) {
     source->volume = target;
-}
-
-void SoundController::FadeOut(eng::AudioSource* source, float time, const std::string& id) {
-  if (!source) return;
-  if (time > 0) {
-    StartFade(source, time, 0.0f, id);
-  } else {
-    source->volume = 0;
-    source->Stop();
+    if (slot) slot->active = false;
+    return;
   }
+  if (!slot)
+    for (Fade& f : fades_)
+      if (!f.active) {
+        slot = &f;
+        break;
+      }
+  if (!slot) slot = &fades_.emplace_back();
+  slot->source = source;
+  slot->time = time;
+  slot->target = target;
+  slot->elapsed = 0;
+  slot->v = source->volume;
+  slot->up = slot->v < target;
+  slot->active = true;
 }
 
-void SoundController::FadeOutBG(eng::AudioSource* source, float time, const std::string& id) {
-  if (!source) return;
-  if (time > 0)
-    StartFade(source, time, OnFxVolume, id);
-  else
-    source->volume = OnFxVolume;
-}
-
-eng::SequenceHandle SoundController::StartFade(eng::AudioSource* source, float time, float target,
-                                               const std::string& id) {
-  const eng::SequenceHandle h = StartSequence(Fade(eng::Ref<eng::AudioSource>(source), time, target, id));
-  if (auto list = currentFXSequences.find(id); list != currentFXSequences.end() && h)
-    list->second.insert(list->second.begin(), h);
-  return h;
-}
-
-eng::Sequence SoundController::Fade(eng::Ref<eng::AudioSource> source, float time, float target,
-                                    std::string id) {
-  eng::AudioSource* s = source.get();
-  if (!s) co_return;
-  float v = s->volume;
-  float elapsed = 0;
-  const bool up = v < target;
+void SoundController::StepFades(float dt) {
   // Each frame closes a growing share of what is left, so the target is
   // reached on the first frame at which `time` seconds have passed.
-  while (up ? v < target : v > target) {
-    v = v + (target - v) * std::min(1.0f, elapsed / time);
-    s->volume = v;
-    co_await eng::NextFrame();
-    elapsed += world().time().deltaTime;
-    s = source.get();
-    if (!s) co_return;
+  for (Fade& f : fades_) {
+    if (!f.active) continue;
+    eng::AudioSource* s = f.source.get();
+    if (!s) {
+      f.active = false;
+      continue;
+    }
+    f.elapsed += dt;
+    if (f.up ? f.v < f.target : f.v > f.target)
+      f.v = f.v + (f.target - f.v) * std::min(1.0f, f.elapsed / f.time);
+    if (f.up ? f.v >= f.target : f.v <= f.target) {
+      s->volume = f.target;
+      f.active = false;
+    } else {
+      s->volume = f.v;
+    }
   }
-  s->volume = target;
-  if (auto list = currentFXSequences.find(id); list != currentFXSequences.end() && !list->second.empty())
-    list->second.erase(list->second.begin());
 }
 
 void SoundController::SetMaster(float dB) {
@@ -263,6 +331,10 @@ void SoundController::SetMaster(float dB) {
 void SoundController::StopAll() { SetMaster(kSilentDb); }
 
 void SoundController::PlayAll() { SetMaster(0.0f); }
+
+void SoundController::Request(const std::string& id) {
+  if (!id.empty() && instance) instance->PlaySound(id);
+}
 
 void SoundController::Reflect(eng::Fields<SoundController>& f) {
   f.Field("currentBG", &SoundController::currentBG)

@@ -5,9 +5,16 @@
 // of its own while it sounds; the first effect lowers the music to
 // `OnFxVolume` and the last one ending raises it again. "StopSound" and
 // "PlaySound" set the master level "Volume" to silence or full.
-#include <map>
+//
+// Effects are asked for many times a second in a fight, so nothing here
+// allocates once warmed up: fades and the waits before a removal are timers
+// advanced each frame rather than sequences, and an effect's entity goes
+// back to an idle list for the next effect instead of being destroyed. The
+// timers follow the unscaled clock, as the sources do, so a cross-fade still
+// meets the end of its track while the game is paused.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/reflect.h"
@@ -22,6 +29,8 @@ struct AudioMixerConfig;
 }  // namespace eng
 
 namespace game {
+
+class SoundLoader;
 
 class SoundController : public eng::Component {
   ENG_COMPONENT(SoundController)
@@ -38,26 +47,27 @@ class SoundController : public eng::Component {
   float timeFadeOutBGOnFX = 0;
   float timeFadeInBGOnFX = 0;
   float OnFxVolume = 0.75f;
-  std::string BGMixer;                        // mixer group of the music sources
-  std::string FXMixer;                        // mixer group of the effect sources
+  std::string BGMixer;                            // mixer group of the music sources
+  std::string FXMixer;                            // mixer group of the effect sources
   std::shared_ptr<eng::AudioMixerConfig> Master;  // applied to the World's mixer at creation
   static SoundController* instance;
   eng::Ref<eng::Transform> fxContainer;
   std::vector<eng::Ref<eng::AudioSource>> BGs;
-  std::vector<eng::Ref<eng::AudioSource>> FXs;
+  std::vector<eng::Ref<eng::AudioSource>> FXs;  // effect sources alive, in creation order
   std::vector<std::string> BGsIds;
-  std::map<std::string, eng::Ref<eng::AudioSource>> currentFX;
-  std::map<std::string, std::vector<eng::SequenceHandle>> currentFXSequences;
+  // The effect source of each id alive, in creation order.
+  std::vector<std::pair<std::string, eng::Ref<eng::AudioSource>>> currentFX;
   int lastId = 0;
   int currentBGSource = 0;
-
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
 
   // PlaySound on the controller of the run; nothing without one or for an
   // empty id (a component whose template gives it no sound).
   static void Request(const std::string& id);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
   void PlaySound(const std::string& id);
   void StopSound(const std::string& id);
@@ -65,28 +75,48 @@ class SoundController : public eng::Component {
   void StopAll();
   void PlayAll();
 
+  // The source of a live effect, or null.
+  eng::AudioSource* Effect(const std::string& id) const;
+
+  // Fades of one source; a new fade of a source replaces the one it had.
   void FadeIn(eng::AudioSource* source, float time, const std::string& id);
   void FadeOut(eng::AudioSource* source, float time, const std::string& id);
   void FadeOutBG(eng::AudioSource* source, float time, const std::string& id);
-  void ToRemove(eng::AudioSource* source, const eng::AudioClip& clip, const std::string& id);
   void WaitNextBG(const eng::AudioClip& clip);
 
   static void Reflect(eng::Fields<SoundController>& f);
 
  private:
-  eng::Sequence Fade(eng::Ref<eng::AudioSource> source, float time, float target, std::string id);
-  eng::Sequence Remove(eng::Ref<eng::AudioSource> source, float v, std::string id);
-  eng::Sequence WaitNext(float v);
-  // Starts a fade and files it at the front of the id's list, if it has one.
-  eng::SequenceHandle StartFade(eng::AudioSource* source, float time, float target,
-                                const std::string& id);
-  void StopSequencesOf(const std::string& id);
+  struct Fade {
+    eng::Ref<eng::AudioSource> source;
+    float time = 0, target = 0, elapsed = 0, v = 0;
+    bool up = false;
+    bool active = false;
+  };
+  // An effect alive: the wait before its removal step, then the fade-out.
+  struct Timer {
+    std::string id;
+    float removeIn = 0;  // seconds until the removal step starts
+    bool removing = false;
+    float removingLeft = 0;  // seconds of its fade-out still to go
+  };
+
+  void StartFade(eng::AudioSource* source, float time, float target);
+  void StepFades(float dt);
+  void StepEffects(float dt);
+  void ToRemove(const std::string& id, const eng::AudioClip& clip);
+  void RemoveEffect(size_t timer);
+  eng::AudioSource* NewEffectSource(const std::string& id);  // an idle one, or a new one
+  eng::AudioSource* MakeEffectSource(const std::string& name);
   eng::AudioSource* CurrentMusic() const;
   void SetMaster(float dB);
 
-  // The fade-out of an effect's removal step, which its id's list does not
-  // hold; a restart stops it so the restarted sound is heard at full.
-  std::map<std::string, eng::SequenceHandle> removalFades_;
+  std::shared_ptr<SoundLoader> library_;  // looked up once, at creation
+  std::vector<Fade> fades_;
+  std::vector<Timer> timers_;
+  std::vector<eng::Ref<eng::AudioSource>> idle_;  // effect entities waiting for reuse
+  bool waitingNext_ = false;
+  float nextIn_ = 0;  // seconds until the next track starts
 };
 
 }  // namespace game

@@ -7,12 +7,14 @@
 
 namespace game {
 
-SoundLoader* SoundLoader::Instance() {
+SoundLoader* SoundLoader::Instance() { return Shared().get(); }
+
+std::shared_ptr<SoundLoader> SoundLoader::Shared() {
   eng::World* world = eng::World::Current();
   if (!world) return nullptr;
   // Resources keeps the one loaded copy per World, so this is the static
   // library of the run and each test starts with a fresh one.
-  return world->Service<eng::Resources>().Load<SoundLoader>(kAssetName).get();
+  return world->Service<eng::Resources>().Load<SoundLoader>(kAssetName);
 }
 
 void SoundLoader::OnEnable() {

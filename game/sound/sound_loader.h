@@ -38,6 +38,8 @@ class SoundLoader : public eng::DataAsset {
   // The library of the current World, loaded on first use; null (with the
   // loader's error line) when the asset is missing or broken.
   static SoundLoader* Instance();
+  // The same, shared: for a holder that asks often (a lookup by name costs).
+  static std::shared_ptr<SoundLoader> Shared();
 
   // The clip of an id: none, silently, for an id the library does not hold;
   // none with "Clip <id> not found" when its file is missing or unreadable.

@@ -107,15 +107,23 @@ TEST(SoundControllerTest, EffectsLowerTheMusicWhileAnySoundsAndRaiseItAfterTheLa
   EXPECT_EQ(c->FXs.size(), 2u);
   w.Seconds(0.6f);
   EXPECT_EQ(c->FXs.size(), 1u) << "the shot has gone";
-  EXPECT_EQ(c->currentFX.count("Shot"), 0u);
+  EXPECT_EQ(c->Effect("Shot"), nullptr);
   EXPECT_FLOAT_EQ(music->volume, 0.5f);
   w.Seconds(0.45f);
   EXPECT_TRUE(c->FXs.empty());
-  EXPECT_TRUE(c->currentFXSequences.empty());
+  EXPECT_TRUE(c->currentFX.empty());
   EXPECT_LT(music->volume, 1.0f) << "raised over timeFadeInBGOnFX";
   w.Seconds(0.45f);
   EXPECT_FLOAT_EQ(music->volume, 1.0f);
-  EXPECT_EQ(c->fxContainer->childCount(), 0) << "every effect entity destroyed";
+  // Their entities wait, hidden, for the next effects.
+  const int kept = c->fxContainer->childCount();
+  for (int i = 0; i < kept; ++i) EXPECT_FALSE(c->fxContainer->GetChild(i)->entity().activeSelf());
+  c->PlaySound("Shot");
+  EXPECT_EQ(c->fxContainer->childCount(), kept);
+  ASSERT_NE(c->Effect("Shot"), nullptr);
+  EXPECT_TRUE(c->Effect("Shot")->entity().activeSelf());
+  EXPECT_EQ(c->Effect("Shot")->entity().name(), "Shot");
+  EXPECT_TRUE(c->Effect("Shot")->isPlaying());
 }
 
 TEST(SoundControllerTest, PlayingALiveEffectRestartsItOnTheSameSource) {
@@ -130,14 +138,15 @@ TEST(SoundControllerTest, PlayingALiveEffectRestartsItOnTheSameSource) {
   c->PlaySound("Shot");
   // Into the removal's fade-out, then again: heard again at full.
   w.Seconds(0.45f);
-  eng::AudioSource* shot = c->currentFX["Shot"].get();
+  eng::AudioSource* shot = c->Effect("Shot");
   ASSERT_NE(shot, nullptr);
   EXPECT_GT(shot->time(), 0.4f);
+  const int entities = c->fxContainer->childCount();
   c->PlaySound("Shot");
   w.Frames(1);
   EXPECT_EQ(c->FXs.size(), 1u);
-  EXPECT_EQ(c->currentFX["Shot"].get(), shot);
-  EXPECT_EQ(c->fxContainer->childCount(), 1);
+  EXPECT_EQ(c->Effect("Shot"), shot);
+  EXPECT_EQ(c->fxContainer->childCount(), entities);
   EXPECT_LT(shot->time(), 0.05f);
   w.Seconds(0.2f);
   EXPECT_FLOAT_EQ(shot->volume, 1.0f);
@@ -161,7 +170,7 @@ TEST(SoundControllerTest, StopSoundFadesALiveEffectOutAndIgnoresOthers) {
 
   c->PlaySound("Siren");
   w.Seconds(0.5f);
-  eng::AudioSource* siren = c->currentFX["Siren"].get();
+  eng::AudioSource* siren = c->Effect("Siren");
   ASSERT_NE(siren, nullptr);
   c->StopSound("Siren");
   w.Seconds(0.15f);
@@ -169,7 +178,7 @@ TEST(SoundControllerTest, StopSoundFadesALiveEffectOutAndIgnoresOthers) {
   EXPECT_LT(siren->volume, 1.0f);
   w.Seconds(0.25f);
   EXPECT_TRUE(c->FXs.empty());
-  EXPECT_EQ(c->currentFX.count("Siren"), 0u);
+  EXPECT_EQ(c->Effect("Siren"), nullptr);
 }
 
 TEST(SoundControllerTest, TheSoundEventsSetTheMasterAndMutedEffectsStillRunTheirCourse) {
