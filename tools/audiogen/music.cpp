@@ -179,8 +179,8 @@ Buffer RenderSong(const Song& s) {
       int note = chordRoot - 12;
       if (st == 10) note += 12;
       if (st == 14 && section >= 2) note = s.root - 12 + Degree(s, chord + 4);
-      PlayTone(out, s.bass, timeOf(b, st), static_cast<float>(note),
-               static_cast<float>(step * 1.6), 0.28f);
+      PlayTone(out, s.bass, timeOf(b, st), static_cast<float>(note), static_cast<float>(step * 1.6),
+               0.28f);
     }
     // Drums; the first section of every sixteen bars keeps the kick only on
     // the beat, and a fill closes every fourth bar.
@@ -194,7 +194,8 @@ Buffer RenderSong(const Song& s) {
     }
     // Lead: silent in the first section, the motif in A, another in B.
     if (section == 0) continue;
-    const std::vector<Note>& motif = motifs[static_cast<size_t>(section == 2 ? 1 : (b % 8 == 7 ? 2 : 0))];
+    const std::vector<Note>& motif =
+        motifs[static_cast<size_t>(section == 2 ? 1 : (b % 8 == 7 ? 2 : 0))];
     for (const Note& n : motif) {
       const float note = static_cast<float>(s.root + 12 + Degree(s, chord + n.degree));
       PlayTone(out, s.lead, timeOf(b, n.step), note, static_cast<float>(step * n.length * 0.85),

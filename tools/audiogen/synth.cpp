@@ -11,11 +11,16 @@ constexpr float kTwoPi = 6.28318530718f;
 
 float Osc(Wave w, float phase) {  // phase in cycles, 0..1
   switch (w) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Wave::Saw: return 2.0f * phase - 1.0f;
-    case Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-    case Wave::Pulse25: return phase < 0.25f ? 1.0f : -1.0f;
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Wave::Saw:
+      return 2.0f * phase - 1.0f;
+    case Wave::Square:
+      return phase < 0.5f ? 1.0f : -1.0f;
+    case Wave::Pulse25:
+      return phase < 0.25f ? 1.0f : -1.0f;
   }
   return 0;
 }
@@ -68,7 +73,8 @@ void PlayTone(Buffer& out, const Tone& tone, double start, float note, float hol
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kRate;
     float semis = 0;
-    if (tone.glideFrom != 0 && t < tone.glideTime) semis = tone.glideFrom * (1 - t / tone.glideTime);
+    if (tone.glideFrom != 0 && t < tone.glideTime)
+      semis = tone.glideFrom * (1 - t / tone.glideTime);
     float cents = tone.vibratoCents * std::sin(kTwoPi * tone.vibratoHz * t) * std::min(1.0f, t * 3);
     const float hz = MidiToHz(note + semis + cents / 100.0f);
     phase += hz / kRate;
@@ -112,8 +118,8 @@ void PlayHat(Buffer& out, double start, float gain, float length, Noise& noise) 
   }
 }
 
-void PlayNoise(Buffer& out, double start, float length, float gain, float cutoff,
-               float cutoffEnd, float attack, Noise& noise) {
+void PlayNoise(Buffer& out, double start, float length, float gain, float cutoff, float cutoffEnd,
+               float attack, Noise& noise) {
   const long first = std::lround(start * kRate);
   const int count = static_cast<int>(length * kRate);
   float lp = 0, lp2 = 0;
@@ -172,13 +178,14 @@ bool WriteWav(const std::string& path, const Buffer& b) {
     return false;
   }
   auto u32 = [&](uint32_t v) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16),
-                                    static_cast<unsigned char>(v >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
     std::fwrite(bytes, 1, 4, f);
   };
   auto u16 = [&](uint16_t v) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    const unsigned char bytes[2] = {static_cast<unsigned char>(v),
+                                    static_cast<unsigned char>(v >> 8)};
     std::fwrite(bytes, 1, 2, f);
   };
   const uint32_t dataBytes = static_cast<uint32_t>(b.samples.size() * 2);

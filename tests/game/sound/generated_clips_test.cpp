@@ -37,7 +37,8 @@ std::shared_ptr<eng::AudioClip> Load(const std::string& path) {
 
 TEST(GeneratedClips, EffectsAreShortAudibleAndBelowFullScale) {
   std::vector<std::string> effects;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZS_GENERATED_DIR) + "/Sounds/Fx"))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ZS_GENERATED_DIR) + "/Sounds/Fx"))
     effects.push_back("Sounds/Fx/" + entry.path().stem().string());
   for (const char* w : {"Pistol", "Shotgun", "Flamer", "Launcher", "Blaster"})
     effects.push_back(std::string("Sounds/Weapons/") + w);

@@ -40,14 +40,14 @@ class SoundWorld {
   SoundController* Controller(const Fades& f = {}, float onFx = 0.75f) {
     dir.Write("Mixer.json", R"({"groups": [{"name": "Master"}, {"name": "Music"},
         {"name": "Effects"}], "exposed": {"Volume": "Master"}})");
-    dir.Write("Sound.json", R"({"name": "Sound", "components": [{"type": "SoundController",
-        "timeFadeOutBG": )" + Num(f.outBG) + R"(, "timeFadeInBG": )" + Num(f.inBG) +
-                                R"(, "timeFadeOutFX": )" + Num(f.outFX) +
-                                R"(, "timeFadeInFX": )" + Num(f.inFX) +
-                                R"(, "timeFadeOutBGOnFX": )" + Num(f.outBGOnFX) +
-                                R"(, "timeFadeInBGOnFX": )" + Num(f.inBGOnFX) +
-                                R"(, "OnFxVolume": )" + Num(onFx) +
-                                R"(, "BGMixer": "Music", "FXMixer": "Effects", "Master": "@Mixer"}]})");
+    dir.Write("Sound.json",
+              R"({"name": "Sound", "components": [{"type": "SoundController",
+        "timeFadeOutBG": )" +
+                  Num(f.outBG) + R"(, "timeFadeInBG": )" + Num(f.inBG) + R"(, "timeFadeOutFX": )" +
+                  Num(f.outFX) + R"(, "timeFadeInFX": )" + Num(f.inFX) +
+                  R"(, "timeFadeOutBGOnFX": )" + Num(f.outBGOnFX) + R"(, "timeFadeInBGOnFX": )" +
+                  Num(f.inBGOnFX) + R"(, "OnFxVolume": )" + Num(onFx) +
+                  R"(, "BGMixer": "Music", "FXMixer": "Effects", "Master": "@Mixer"}]})");
     eng::Entity* e = eng::Instantiate(eng::TemplateRef("Sound"));
     if (!e) return nullptr;
     Frames(1);  // its Start
@@ -75,7 +75,9 @@ class SoundWorld {
   eng::World world;
 };
 
-inline eng::AudioSource* Music(SoundController& c, int i) { return c.BGs[static_cast<size_t>(i)].get(); }
+inline eng::AudioSource* Music(SoundController& c, int i) {
+  return c.BGs[static_cast<size_t>(i)].get();
+}
 inline eng::AudioSource* Playing(SoundController& c) { return Music(c, c.currentBGSource); }
 
 }  // namespace game::sound_test
