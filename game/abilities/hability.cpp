@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
 #include "engine/particles/particle_system.h"
+#include "game/sound/sound_controller.h"
 
 namespace game {
 
@@ -25,7 +26,10 @@ void Hability::DoUpdate() {
     timmer += dt;
     if (std::ceil(timmer) != before) target += incrementPerSecond;
   }
+  const bool wasFull = full_;
   target = std::clamp(target, MinSize, MaxSize);
+  full_ = target >= MaxSize;
+  if (full_ && !wasFull) SoundController::Request(chargedSound);
   // Fast while far from the target, slow near it, never beyond it.
   const float c = currentScale, t = target;
   Rescale(eng::Lerp(c, t, (t - c) * dt));

@@ -8,6 +8,7 @@
 //
 // The ability entity sits below the character's body, so the ring and the
 // blast centre follow the character.
+#include <string>
 #include <vector>
 
 #include "engine/assets/reflect.h"
@@ -28,6 +29,7 @@ class Hability : public eng::Component {
  public:
   float incrementPerSecond = 0.1f;  // size added for each started second of charging
   float incrementPerEnemy = 0.3f;   // size added for each enemy death
+  std::string chargedSound;  // effect when the charge reaches MaxSize
   float MaxSize = 4.5f;
   float MinSize = 0.25f;            // the size after each blast
   float target = 0.25f;             // size the ring grows towards
@@ -67,6 +69,7 @@ class Hability : public eng::Component {
     f.Field("incrementPerSecond", &Hability::incrementPerSecond)
         .Field("incrementPerEnemy", &Hability::incrementPerEnemy)
         .Field("MaxSize", &Hability::MaxSize)
+        .Field("chargedSound", &Hability::chargedSound)
         .Field("MinSize", &Hability::MinSize)
         .Field("target", &Hability::target)
         .Field("timmer", &Hability::timmer)
@@ -88,6 +91,7 @@ class Hability : public eng::Component {
  private:
   void ShowCharging();
   std::vector<eng::ParticleSystem*> systems_;  // scratch of Relocate and Stop
+  bool full_ = false;  // the charge was at MaxSize last frame
 };
 
 }  // namespace game

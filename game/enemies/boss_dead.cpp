@@ -10,6 +10,7 @@
 #include "game/core/event_names.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/disc_scatter.h"
+#include "game/sound/sound_controller.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void BossDead::OnDisable() {
 }
 
 void BossDead::Generate() {
+  SoundController::Request(deathSound);
   useds.clear();
   const float r = radious;
   const float burst = std::sqrt(r * r * static_cast<float>(numOfCoins));
@@ -46,7 +48,8 @@ void BossDead::Generate() {
 }
 
 void BossDead::Reflect(eng::Fields<BossDead>& f) {
-  f.Field("radious", &BossDead::radious)
+  f.Field("deathSound", &BossDead::deathSound)
+      .Field("radious", &BossDead::radious)
       .Check(eng::NonNegative, "must be 0 or more")
       .Field("numOfCoins", &BossDead::numOfCoins)
       .Check(+[](int32_t v) { return v >= 0; }, "must be 0 or more")

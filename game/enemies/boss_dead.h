@@ -19,6 +19,7 @@ class BossDead final : public eng::Component {
   ENG_COMPONENT(BossDead)
 
  public:
+  std::string deathSound;  // effect as the boss falls
   float radious = 0.3f;   // least distance between two coins, units; also scales the burst
   int32_t numOfCoins = 10;
   eng::TemplateRef prefab;  // not used

@@ -8,6 +8,7 @@
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/enemy_movement.h"
+#include "game/sound/sound_controller.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void HordeBehaviour::OnEnable() {
   if (eng::Entity* body = mesh.get()) body->SetActive(false);
   if (eng::Collider* collider = c.get()) collider->SetEnabled(false);
   warning_ = true;
+  // One sound for the whole horde: each member restarts the same effect.
+  SoundController::Request(warningSound);
   Schedule(&HordeBehaviour::Show, timeToShow);
 }
 
@@ -48,7 +51,8 @@ void HordeBehaviour::StageEnd() {
 }
 
 void HordeBehaviour::Reflect(eng::Fields<HordeBehaviour>& f) {
-  f.Field("c", &HordeBehaviour::c)
+  f.Field("warningSound", &HordeBehaviour::warningSound)
+      .Field("c", &HordeBehaviour::c)
       .Field("Alert", &HordeBehaviour::Alert)
       .Field("mesh", &HordeBehaviour::mesh)
       .Field("timeToShow", &HordeBehaviour::timeToShow)

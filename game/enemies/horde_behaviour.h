@@ -4,6 +4,8 @@
 // enemy registry; `timeToShow` seconds later it appears, starts to move and
 // registers like any enemy. A member disabled or left over when the stage
 // ends before then never appears (the stage's end returns it to the pool).
+#include <string>
+
 #include "engine/assets/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
@@ -23,6 +25,7 @@ class HordeBehaviour final : public eng::Component {
   eng::Ref<eng::Entity> Alert;  // the warning marker
   eng::Ref<eng::Entity> mesh;   // the member's body, built of several renderers
   float timeToShow = 1.5f;      // seconds of warning
+  std::string warningSound;     // effect as the warning shows
 
   void Show();
   bool warning() const { return warning_; }

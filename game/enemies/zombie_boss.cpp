@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/generate_horde.h"
+#include "game/sound/sound_controller.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void ZombieBoss::Update() {
 }
 
 void ZombieBoss::DoSpawn() {
+  SoundController::Request(roarSound);
   const eng::Vec3 at = transform().position();
   if (!hordeSpawn) {
     eng::Entity* e = eng::Instantiate(hordeSpawnPrefab, at, eng::Quat::identity());
@@ -68,7 +70,8 @@ void ZombieBoss::Reflect(eng::Fields<ZombieBoss>& f) {
       .Field("hordeSpawnPrefab", &ZombieBoss::hordeSpawnPrefab)
       .Required()
       .Field("radious", &ZombieBoss::radious)
-      .Check(eng::NonNegative, "must be 0 or more");
+      .Check(eng::NonNegative, "must be 0 or more")
+      .Field("roarSound", &ZombieBoss::roarSound);
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 // seconds of chasing; a point where no horde can stand is tried again with a
 // new point the next frame. Time out of the chase does not count. It sits on
 // the boss's body, which hides at death, so hordes stop with the boss.
+#include <string>
+
 #include "engine/assets/reflect.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/component.h"
@@ -26,6 +28,7 @@ class ZombieBoss final : public eng::Component {
   eng::TemplateRef hordeSpawnPrefab;   // a GenerateHorde template
   eng::Ref<GenerateHorde> hordeSpawn;  // made at the first horde, then reused
   float radious = 6;                   // units from the boss to a horde
+  std::string roarSound;               // effect at every summons
   float acum = 0;                      // seconds since the last horde
 
   void DoSpawn();

@@ -13,6 +13,7 @@
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/player/player.h"
+#include "game/sound/sound_controller.h"
 
 namespace game {
 
@@ -154,7 +155,10 @@ void Follow::Bite() {
   acum += world().time().deltaTime;
   if (acum < rtf) return;
   acum = 0;
-  if (EnemyController* c = TargetController()) c->ReceiveDamage("Pet", damage);
+  if (EnemyController* c = TargetController()) {
+    c->ReceiveDamage("Pet", damage);
+    SoundController::Request(biteSound);
+  }
 }
 
 void Follow::StepReturning() {
@@ -188,7 +192,8 @@ void Follow::data::Reflect(eng::Fields<data>& f) {
 }
 
 void Follow::Reflect(eng::Fields<Follow>& f) {
-  f.Field("player", &Follow::player)
+  f.Field("biteSound", &Follow::biteSound)
+      .Field("player", &Follow::player)
       .Field("rb", &Follow::rb)
       .Required()
       .Field("anim", &Follow::anim)

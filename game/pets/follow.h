@@ -6,6 +6,7 @@
 // left. It moves only forward along its facing: every physics step the body
 // gets forward x speed, and after every frame it turns to face its target or
 // the player. Outside a running stage its state holds still.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,7 @@ class Follow : public eng::Component {
   float distanceToReturn = 45;      // units
   float damage = 0.25f;             // per bite
   float rtf = 0.5f;                 // seconds of contact between two bites
+  std::string biteSound;            // effect of each bite
   float acum = 0;                   // seconds of contact towards the next bite
   data normal;                      // while following
   data high;                        // while attacking and returning

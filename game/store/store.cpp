@@ -11,6 +11,7 @@
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"
 #include "game/progress/game_progress.h"
+#include "game/sound/sound_controller.h"
 #include "game/store/purchable_button.h"
 
 namespace game {
@@ -116,13 +117,15 @@ void Store::Purchase() {
   p.emplace_back("price", int64_t{b->price});
   p.emplace_back("level_id", int64_t{record.currentLevel});
   world().Service<eng::AnalyticsClient>().LogEvent("item_acquired", p);
+  SoundController::Request(purchaseSound);
 
   b->CheckPurchased();
   SelectedItem(b);
 }
 
 void Store::Reflect(eng::Fields<Store>& f) {
-  f.Field("current", &Store::current)
+  f.Field("purchaseSound", &Store::purchaseSound)
+      .Field("current", &Store::current)
       .Field("stores", &Store::stores)
       .Field("ButtonPurchase", &Store::ButtonPurchase)
       .Field("price", &Store::price);

@@ -8,6 +8,7 @@
 // cover it, so the coins never go below 0, records the item as owned,
 // reports "item_acquired" and puts the item in use.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/assets/reflect.h"
@@ -35,6 +36,7 @@ class Store : public eng::Component {
   int32_t current = 0;                         // panel shown
   std::vector<eng::Ref<eng::Entity>> stores;   // one panel per tab
   eng::Ref<eng::Entity> ButtonPurchase;
+  std::string purchaseSound;  // effect of a paid purchase
   eng::Ref<eng::Label> price;
   eng::Ref<PurchableButton> selected;          // the unowned item on offer; not configured
 

@@ -17,6 +17,7 @@
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/progress/game_progress.h"
+#include "game/sound/sound_controller.h"
 #include "game/ui/video_ads.h"
 #include "game/weapons/weapon_manager.h"
 #include "game/weapons/weapon_ui_controller.h"
@@ -145,7 +146,9 @@ void UIStage::LoadSumaryDead() {
 void UIStage::Update() {
   if (countdown_ && world().time().frameCount != countdownFrom_) {
     const float dt = world().time().deltaTime;
+    const float before = std::ceil(timer_);
     timer_ -= dt;
+    if (timer_ > 0 && std::ceil(timer_) != before) SoundController::Request(tickSound);
     if (eng::Image* f = fill.get()) f->SetFillAmount(std::clamp(timer_ / fillTime, 0.0f, 1.0f));
     if (toBtn_ > 0) {
       toBtn_ -= dt;
@@ -342,7 +345,8 @@ void UIStage::SendLevelFinish(const char* result) {
 }
 
 void UIStage::Reflect(eng::Fields<UIStage>& f) {
-  f.Field("joystick", &UIStage::joystick)
+  f.Field("tickSound", &UIStage::tickSound)
+      .Field("joystick", &UIStage::joystick)
       .Field("noVideo", &UIStage::noVideo)
       .Field("percent", &UIStage::percent)
       .Field("bar", &UIStage::bar)

@@ -14,6 +14,7 @@
 // One press per stage leaves it: once an action has ended the stage (or a
 // video it waits for is pending) further presses do nothing until Init.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/assets/reflect.h"
@@ -50,6 +51,7 @@ class UIStage : public eng::Component {
   eng::Ref<eng::Entity> ContinueBTN;
   eng::Ref<eng::Entity> ContinueVideoBTN;
   eng::Ref<eng::Image> fill;
+  std::string tickSound;  // effect at each whole second of the continue countdown
   float fillTime = 8;
   float toButton = 3;
   // Shown exactly while the screen is paused.

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/services/object_pool.h"
+#include "game/sound/sound_controller.h"
 #include "game/weapons/collision_target.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void Bullet::FixedUpdate() {
       const float damage = static_cast<float>(value);
       ct->DoAtionEnter(id, damage, at);
       onCollision.Invoke(id, damage, at);
+      SoundController::Request(hitSound);
     }
     if (piercing) return;
   }
@@ -45,7 +47,8 @@ std::string Bullet::CheckConfig(const Bullet& b) {
 }
 
 void Bullet::Reflect(eng::Fields<Bullet>& f) {
-  f.Field("onCollision", &Bullet::onCollision)
+  f.Field("hitSound", &Bullet::hitSound)
+      .Field("onCollision", &Bullet::onCollision)
       .Field("timeToLive", &Bullet::timeToLive)
       .Check(eng::Positive, "must be above 0")
       .Field("piercing", &Bullet::piercing)

@@ -21,6 +21,7 @@ class Bullet : public eng::Component {
 
   HitEvent onCollision;   // after a hit that passed the tag filter
   float timeToLive = 2;   // seconds of flight
+  std::string hitSound;   // effect of each hit that passed the tag filter
   bool piercing = false;  // flies on after striking a CollisionTarget
   std::string target;     // tag a struck CollisionTarget must carry
   std::string id;         // damage source id

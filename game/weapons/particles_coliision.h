@@ -26,6 +26,7 @@ class ParticlesColiision : public eng::Component {
   MyCollisionEvent onCollision;
   std::string target;  // tag a struck CollisionTarget must carry
   std::string id;      // damage source id
+  std::string hitSound;  // effect of each hit
   int32_t value = 1;   // damage
   eng::Ref<eng::ParticleSystem> ps;  // its own, taken at start
 

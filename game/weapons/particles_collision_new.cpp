@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/sound/sound_controller.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void ParticlesCollisionNew::Update() {
   // particles brought there first.
   const bool local = system->main.simulationSpace == eng::SimulationSpace::Local;
   bool changed = false;
+  bool struck = false;
   for (int i = 0; i < numParticlesAlive; ++i) {
     eng::ParticleSystem::Particle& particle = m_Particles[static_cast<size_t>(i)];
     eng::Vec3 p = local ? system->transform().TransformPoint(particle.position) : particle.position;
@@ -37,7 +39,9 @@ void ParticlesCollisionNew::Update() {
     EnemyData* nearest = hits_.front();
     if (EnemyController* c = nearest->controller()) c->ReceiveDamage(Id, damage, p);
     onCollision.Invoke(Id, damage, nearest->transform().position());
+    struck = true;
   }
+  if (struck) SoundController::Request(hitSound);
   // Written back only when a particle was used up; otherwise they are as read.
   if (changed) system->SetParticles(m_Particles, numParticlesAlive);
 }
@@ -47,6 +51,7 @@ void ParticlesCollisionNew::Reflect(eng::Fields<ParticlesCollisionNew>& f) {
       .Check(eng::NonNegative, "damage must be 0 or more")
       .Field("radious", &ParticlesCollisionNew::radious)
       .Field("Id", &ParticlesCollisionNew::Id)
+      .Field("hitSound", &ParticlesCollisionNew::hitSound)
       .Field("killOnHit", &ParticlesCollisionNew::killOnHit)
       .Field("onCollision", &ParticlesCollisionNew::onCollision);
 }

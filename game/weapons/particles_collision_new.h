@@ -28,6 +28,7 @@ class ParticlesCollisionNew : public eng::Component {
   float damage = 1;        // per hit
   float radious = 0.25f;   // not read
   std::string Id = "Bullet";
+  std::string hitSound;  // effect of a frame with hits (one, however many struck)
   bool killOnHit = false;  // set: particles fly on through what they hit
   MyCollisionEvent onCollision;
   int numParticlesAlive = 0;

@@ -5,7 +5,10 @@
 // progress `bullets`) at bulletsPerSecond, and when that runs out it asks for
 // the main weapon ("ChangeWeapon" "0"). Weapon3D fires pooled projectiles
 // instead. The WeaponManager drives both through the virtual operations.
+#include <memory>
+
 #include "engine/assets/reflect.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -23,6 +26,7 @@ class Weapon : public eng::Component {
   bool infinite = false;                  // spends no ammunition
   float bulletsPerSecond = 10;            // ammunition per second; the shot cadence of a Weapon3D
   bool isPlaying = false;
+  std::shared_ptr<eng::AudioClip> shotClip;  // what the manager's shot sources play for it
 
   virtual bool IsShooting() const { return isPlaying; }
   virtual void CheckShoot();
@@ -38,7 +42,8 @@ class Weapon : public eng::Component {
   // The fields every kind of weapon reads from its template.
   template <class T>
   static void ReflectCommon(eng::Fields<T>& f) {
-    f.Field("infinite", &Weapon::infinite)
+    f.Field("shotClip", &Weapon::shotClip)
+        .Field("infinite", &Weapon::infinite)
         .Field("bulletsPerSecond", &Weapon::bulletsPerSecond)
         .Check(eng::Positive, "must be above 0");
   }

@@ -108,12 +108,17 @@ eng::Sequence WeaponManager::CheckShooting() {
 }
 
 eng::Sequence WeaponManager::PlaySounds() {
+  // The weapon in hand gives the sound; without one of its own the sources
+  // keep theirs.
+  const Weapon* hand = Left() ? Left() : Right();
+  const std::shared_ptr<eng::AudioClip> shot = hand ? hand->shotClip : nullptr;
   // Indexed, not iterated: the list is the manager's and may be collected
   // again while this waits.
   for (size_t i = 0; i < sources.size(); ++i) {
     eng::AudioSource* source = sources[i].get();
     if (!source) continue;
     source->Stop();
+    if (shot) source->clip = shot;
     source->Play();
     const float length = source->clip ? source->clip->length() : 0.0f;
     // Half the clip's playing time; a source at pitch 0 plays nothing.

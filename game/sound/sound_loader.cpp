@@ -1,0 +1,98 @@
+#include "game/sound/sound_loader.h"
+
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+SoundLoader* SoundLoader::Instance() { return Shared().get(); }
+
+std::shared_ptr<SoundLoader> SoundLoader::Shared() {
+  eng::World* world = eng::World::Current();
+  if (!world) return nullptr;
+  // Resources keeps the one loaded copy per World, so this is the static
+  // library of the run and each test starts with a fresh one.
+  return world->Service<eng::Resources>().Load<SoundLoader>(kAssetName);
+}
+
+void SoundLoader::OnEnable() {
+  GenerateDictionary();
+  ClearPreLoad();
+}
+
+void SoundLoader::GenerateDictionary() {
+  // Every request goes by id: a record without one, or with one given
+  // before, could never be asked for. It is named and left out; the first
+  // record keeps its id.
+  const std::string where = name().empty() ? std::string(kAssetName) : name();
+  for (size_t i = 0; i < Music.size(); ++i) {
+    const sound& s = Music[i];
+    const std::string at = where + ": Music[" + std::to_string(i) + "]";
+    if (s.id.empty())
+      eng::Log::Error(at + ": the record has no id; it is left out");
+    else if (!dict.emplace(s.id, s).second)
+      eng::Log::Error(at + ": id \"" + s.id + "\" is given twice; the first record keeps it");
+  }
+}
+
+std::shared_ptr<eng::AudioClip> SoundLoader::GetClip(const std::string& id) {
+  if (auto kept = preLoad.find(id); kept != preLoad.end()) return kept->second;
+  auto record = dict.find(id);
+  if (record == dict.end()) return nullptr;
+  const std::string& route = record->second.route;
+  const std::string path = route.substr(0, route.find('.'));
+  std::shared_ptr<eng::AudioClip> clip;
+  eng::World* world = eng::World::Current();
+  if (world && !path.empty()) {
+    // Read straight from the file rather than through the resource cache:
+    // a clip that is not kept must not stay in memory after its use.
+    if (auto file = world->Service<eng::Resources>().FindFile(path, {".wav", ".ogg"})) {
+      std::string error;
+      clip = eng::LoadAudioClip(file->string(), &error, path);
+      if (!clip) eng::Log::Error(error);
+    }
+  }
+  if (!clip) {
+    eng::Log::Error("Clip " + id + " not found");
+    return nullptr;
+  }
+  if (record->second.keep) preLoad[id] = clip;
+  return clip;
+}
+
+std::vector<std::string> SoundLoader::GetBGs() const {
+  std::vector<std::string> ids;
+  for (const sound& s : Music)
+    if (s.kind == tipo::BG) ids.push_back(s.id);
+  return ids;
+}
+
+std::vector<std::string> SoundLoader::GetIds() const {
+  std::vector<std::string> ids;
+  for (const sound& s : Music)
+    if (s.kind == tipo::FX) ids.push_back(s.id);
+  return ids;
+}
+
+void SoundLoader::PreloadKept() {
+  for (const sound& s : Music)
+    if (s.keep) GetClip(s.id);
+}
+
+void SoundLoader::sound::Reflect(eng::Fields<sound>& f) {
+  f.Field("id", &sound::id)
+      .Enum("kind", &sound::kind, {{"BG", tipo::BG}, {"FX", tipo::FX}})
+      .Field("keep", &sound::keep)
+      .Field("route", &sound::route);
+}
+
+void SoundLoader::Reflect(eng::Fields<SoundLoader>& f) {
+  f.Field("Music", &SoundLoader::Music);
+}
+
+// Registered by its plain name, the "type" that data files give.
+ENG_REGISTER_ASSET(SoundLoader)
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// SoundLoader: the clip library, a data asset "SoundLoader" in the resource
+// folder. Each record names a clip by id, says whether it is music or an
+// effect and whether it stays loaded once used; the clip itself is a WAV or
+// OGG file in the resource folder.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_asset.h"
+#include "engine/assets/reflect.h"
+
+namespace eng {
+class AudioClip;
+}
+
+namespace game {
+
+class SoundLoader : public eng::DataAsset {
+ public:
+  enum class tipo { BG = 0, FX = 1 };
+
+  struct sound {
+    std::string id;
+    tipo kind = tipo::FX;
+    bool keep = false;
+    std::string route;  // resource path; from the first "." on it is ignored
+    static void Reflect(eng::Fields<sound>& f);
+  };
+
+  static constexpr const char* kAssetName = "SoundLoader";
+
+  std::vector<sound> Music;
+  std::map<std::string, sound> dict;
+  std::map<std::string, std::shared_ptr<eng::AudioClip>> preLoad;
+
+  // The library of the current World, loaded on first use; null (with the
+  // loader's error line) when the asset is missing or broken.
+  static SoundLoader* Instance();
+  // The same, shared: for a holder that asks often (a lookup by name costs).
+  static std::shared_ptr<SoundLoader> Shared();
+
+  // The clip of an id: none, silently, for an id the library does not hold;
+  // none with "Clip <id> not found" when its file is missing or unreadable.
+  // A `keep` clip is read once and then served from `preLoad`; any other is
+  // read from its file on every request.
+  std::shared_ptr<eng::AudioClip> GetClip(const std::string& id);
+  std::vector<std::string> GetBGs() const;
+  std::vector<std::string> GetIds() const;
+  // Reads every `keep` clip now, so the first request of each plays at once.
+  void PreloadKept();
+
+  void GenerateDictionary();
+  void ClearPreLoad() { preLoad.clear(); }
+  void OnEnable() override;
+
+  static void Reflect(eng::Fields<SoundLoader>& f);
+};
+
+}  // namespace game
