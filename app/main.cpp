@@ -12,8 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/preferred_locale.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/sdl/sdl_locale.h"
 #include "engine/platform/system_language.h"
 #include "engine/render/debug_draw.h"
 #include "game/autoplay/auto_player.h"
@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
   eng::World world(o.seed);
   // The window refines this with its drawable size; headless runs keep it.
   world.Service<eng::Screen>().SetSize(o.width, o.height);
-  // Systems that keep the language outside the locale variables tell SDL.
-  world.Service<eng::DeviceLanguage>().Set(eng::SystemLanguage(eng::SdlPreferredLocale().c_str()));
+  // Systems that keep the language outside the locale variables tell the platform.
+  world.Service<eng::DeviceLanguage>().Set(eng::SystemLanguage(eng::PreferredLocale().c_str()));
   // Drawn in the window and in --screenshot pictures alike.
   if (o.debugDraw) eng::DebugDraw::Of(world).SetEnabled(true);
   app::RunContext ctx{world, o, &gStop};

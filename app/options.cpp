@@ -3,16 +3,26 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <utility>
+#include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "engine/math/number_format.h"
 
 namespace app {
 namespace {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && end == text.data() + text.size();
+  if constexpr (std::is_same_v<T, float>) {
+    const std::optional<float> value = eng::ParseFloat(text);
+    if (value) out = *value;
+    return value.has_value();
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+  }
 }
 
 // A whole number of at least `min` for `flag`, or an error saying so.

@@ -21,6 +21,8 @@ void AppendFloat(float value, std::string& out);
 // The whole text must be one number: no spaces, no leading '+'. Out of range
 // values give nullopt, as does anything ParseFloat cannot read back exactly.
 std::optional<float> ParseFloat(std::string_view text);
+// The same rules for a double.
+std::optional<double> ParseDouble(std::string_view text);
 std::optional<int32_t> ParseInt(std::string_view text);
 
 }  // namespace eng

@@ -73,9 +73,8 @@ std::optional<float> TakeNumber(std::string_view& text) {
     whole = false;
   }
   if (whole) return std::nullopt;
-  float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + i, value);
-  if (ec != std::errc() || end != text.data() + i || !std::isfinite(value)) return std::nullopt;
+  const std::optional<float> value = ParseFloat(text.substr(0, i));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   text.remove_prefix(i);
   return value;
 }

@@ -454,6 +454,7 @@ bool PreferenceStore::BackupMainFile() {
 
 bool PreferenceStore::Flush() {
   lastFlushOk_ = FlushNow();
+  if (flushListener_) flushListener_(lastFlushOk_);
   return lastFlushOk_;
 }
 

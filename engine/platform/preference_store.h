@@ -63,6 +63,9 @@ class PreferenceStore {
   bool Flush();
   // False when the last flush failed; true before any.
   bool lastFlushOk() const { return lastFlushOk_; }
+  // Told after every flush, with its result: a platform whose files live in
+  // memory until copied out (the browser's IndexedDB) copies them then.
+  void SetFlushListener(std::function<void(bool ok)> listener) { flushListener_ = std::move(listener); }
   // A store that reads its folder but never changes anything in it: flushes
   // write nothing, bad files are not moved aside, nothing is removed. Set it
   // before Open.
@@ -159,6 +162,7 @@ class PreferenceStore {
   std::vector<Entry> entries_;
   std::vector<std::string> fromBackup_;  // keys whose value FallBackKey took from the backup
   std::optional<FlushStep> failAt_;
+  std::function<void(bool ok)> flushListener_;
 };
 
 }  // namespace eng

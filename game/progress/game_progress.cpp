@@ -1,7 +1,6 @@
 #include "game/progress/game_progress.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <variant>
@@ -20,10 +19,7 @@ eng::PreferenceStore& Store() { return eng::World::Current()->Service<eng::Prefe
 // The double nearest to the float's shortest decimal text, so a volume of
 // 0.6 is saved as 0.6 and not as the float's exact 0.6000000238418579.
 double AsStored(float v) {
-  const std::string text = eng::FormatFloat(v);
-  double out = v;
-  std::from_chars(text.data(), text.data() + text.size(), out);
-  return out;
+  return eng::ParseDouble(eng::FormatFloat(v)).value_or(v);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "engine/platform/sdl/sdl_locale.h"
+#include "engine/platform/preferred_locale.h"
 
 #include <SDL.h>
 
 namespace eng {
 
-std::string SdlPreferredLocale() {
+std::string PreferredLocale() {
   // Needs no SDL_Init: SDL asks the system directly.
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return {};

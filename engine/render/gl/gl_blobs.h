@@ -3,7 +3,7 @@
 // the centre and fading out at the rim, all in one call. Like particles they
 // are a vertex stream, not instances (a software rasteriser pays per
 // instance).
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 #include <vector>

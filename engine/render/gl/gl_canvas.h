@@ -2,7 +2,7 @@
 // Paints the canvas draw list over the 3D view: coloured and textured quads
 // with their fills, and text laid out by the Font. Consecutive items share one
 // draw call until the image texture changes.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <memory>
 #include <vector>

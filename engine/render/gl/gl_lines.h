@@ -1,7 +1,7 @@
 #pragma once
 // Draws the frame's debug lines as GL_LINES after the scene, over it (no
 // depth test: an outline inside a wall is what one looks for).
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 #include <vector>

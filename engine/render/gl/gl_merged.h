@@ -8,7 +8,7 @@
 //
 // Fill with Begin / Append for every merged run, Upload once, then Draw each
 // run where it falls in the frame's order.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstddef>
 #include <vector>

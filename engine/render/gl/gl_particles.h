@@ -3,7 +3,7 @@
 // quads are expanded into a vertex stream rather than instanced: software
 // rasterisers pay a fixed cost per instance that thousands of tiny quads
 // cannot afford.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <vector>
 

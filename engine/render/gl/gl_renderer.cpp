@@ -1,7 +1,5 @@
 #include "engine/render/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/font.h"
 #include "engine/render/gl/gl_blobs.h"
 #include "engine/render/gl/gl_canvas.h"
@@ -144,13 +143,12 @@ bool GlRenderer::Init(const RenderSettings& settings) {
   }
   const GLubyte* version = glGetString(GL_VERSION);
   if (!version) {
-    error_ = "No current OpenGL context: the renderer needs OpenGL 3.3 core";
+    error_ = std::string("No current OpenGL context: the renderer needs ") + gl::kRequiredGl;
     return false;
   }
-  const int glVersion = epoxy_gl_version();
-  if (!epoxy_is_desktop_gl() || glVersion < 33) {
+  if (!gl::ContextMeetsRequirement()) {
     const GLubyte* renderer = glGetString(GL_RENDERER);
-    error_ = std::string("OpenGL 3.3 core is required, but this context offers \"") +
+    error_ = std::string(gl::kRequiredGl) + " is required, but this context offers \"" +
              reinterpret_cast<const char*>(version) + "\" on " +
              (renderer ? reinterpret_cast<const char*>(renderer) : "an unknown renderer");
     return false;

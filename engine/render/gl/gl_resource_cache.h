@@ -2,7 +2,7 @@
 // GPU copies of CPU meshes and textures. Entries are keyed by the object's
 // address and re-uploaded when its version changes; entries not drawn for a
 // while are freed, so meshes and textures that died do not pin GPU memory.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_shader.h"
 
+#include <string_view>
 #include <vector>
 
 namespace eng::gl {
@@ -21,10 +22,21 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
+// The sources are written for OpenGL 3.3 core and start (the prelude, or
+// the source when the prelude is empty) with its version line; the platform
+// puts its own in front instead.
 GLuint Compile(GLenum type, const char* prelude, const char* source, std::string& error) {
   GLuint shader = glCreateShader(type);
-  const char* parts[2] = {prelude, source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const std::string_view versionLine = kSourceVersionLine;
+  const char* parts[3] = {kPlatformVersionLine, prelude, source};
+  for (int i = 1; i < 3; ++i) {
+    if (std::string_view(parts[i]).starts_with(versionLine)) {
+      parts[i] += versionLine.size();
+      break;
+    }
+    if (*parts[i]) break;
+  }
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

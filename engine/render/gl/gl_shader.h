@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The depth map of the directional light and the orthographic frustum that
 // covers what the camera sees up to the shadow distance.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <glm/glm.hpp>
 

@@ -16,6 +16,9 @@ TEST(NumberFormat, WritesShortestTextWithPointZeroOnWholeNumbers) {
       {0.1f, "0.1"},     {100.0f, "100.0"},    {123456.0f, "123456.0"},
       {1e20f, "1e+20"},  {1e-7f, "1e-07"},     {3.4028235e38f, "3.4028235e+38"},
       {16777216.0f, "16777216.0"}, {0.30000001f, "0.3"}, {-1.0e-45f, "-1e-45"},
+      // Fixed or exponent, whichever is shorter; a long whole number is exact.
+      {1e10f, "1e+10"},  {123456792.0f, "123456792.0"}, {0.0001f, "1e-04"}, {0.001f, "0.001"},
+      {1e-5f, "1e-05"},  {1.25e-3f, "0.00125"},     {4e15f, "4e+15"},
   };
   for (auto [value, text] : cases) EXPECT_EQ(FormatFloat(value), text);
 }
@@ -57,7 +60,7 @@ TEST(NumberFormat, ParseFloatNeedsTheWholeText) {
   EXPECT_EQ(ParseFloat("-2"), -2.0f);
   EXPECT_EQ(ParseFloat("1e+20"), 1e20f);
   EXPECT_EQ(ParseFloat(".5"), 0.5f);
-  for (const char* bad : {"", " 1.5", "1.5 ", "+1.5", "1,5", "abc", "1.5x", "1e", "0x10", "-", "1e50"}) {
+  for (const char* bad : {"", " 1.5", "1.5 ", "+1.5", "1,5", "abc", "1.5x", "1e", "0x10", "-", "1e50", "1e-50"}) {
     EXPECT_FALSE(ParseFloat(bad).has_value()) << '"' << bad << '"';
   }
 }
