@@ -6,7 +6,7 @@
 
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/services/object_pool.h"
 #include "game/enemies/enemy_data.h"
