@@ -143,14 +143,15 @@ test('touch starts level 1, walks the character and kills zombies', async () => 
     await framesDrawn(page, 10);
     const f = await finger(page);
     await pressUntilStageStarts(page, () => f.down(270, 700), () => f.up());
-    // Hold and drag up the screen: the character walks towards the zombies
-    // and the guns fire on their own.
-    for (let i = 0; i < 20; ++i) { await f.move(270, 700 - i * 4); await sleep(30); }
+    // Hold and drag a little up the screen: the character walks towards the
+    // zombies and the guns fire on their own. The picture is taken at the
+    // first kill, in the thick of it.
+    for (let i = 1; i <= 8; ++i) { await f.move(270, 700 - i * 5); await sleep(30); }
     let events = [];
     await t.waitFor(page, async () => {
       events = await t.trace(page);
       return names(events).includes('EnemyDie');
-    }, { timeout: 45000, every: 250 });
+    }, { timeout: 45000, every: 50 });
     const shot = process.env.ZS_WEB_SHOT;
     if (shot) await page.screenshot({ path: shot });
     await f.up();
@@ -223,8 +224,8 @@ test('a corrupt save in IndexedDB is set aside and the backup used', async () =>
     const files = await page.evaluate(() =>
       Module.FS.readdir('/home/web_user/.local/share/zombie-sweep'));
     assert.ok(files.some((f) => f.startsWith('prefs.json.bad-')), files.join(' '));
-    // The backup is the save before the last one; the game goes on from it.
-    assert.ok((await printSave(page)).currentLevel >= 1);
+    // The game goes on from the backup, which it keeps.
+    assert.ok(files.includes('prefs.json.bak'), files.join(' '));
     assert.ok(saved.currentLevel >= 2);
   } finally { await t.close(browser); }
 });

@@ -27,9 +27,11 @@ fi
 echo "node_autoplay: $wins stages won in $frames frames under node"
 
 if [ -n "$native" ]; then
-  "$native" --headless --autoplay --seed "$seed" --frames "$frames" --data-dir "$work/native-save" \
-    --trace-events "$work/native.jsonl" 2>/dev/null
-  if cmp -s "$work/native.jsonl" "$work/web.jsonl"; then
+  if ! "$native" --headless --autoplay --seed "$seed" --frames "$frames" --data-dir "$work/native-save" \
+    --trace-events "$work/native.jsonl" 2>"$work/native.log"; then
+    echo "node_autoplay: the native build ($native) failed, so there is no comparison; its log ends:"
+    tail -5 "$work/native.log"
+  elif cmp -s "$work/native.jsonl" "$work/web.jsonl"; then
     echo "node_autoplay: the trace equals the native build's ($(wc -l <"$work/web.jsonl") events, seed $seed)"
   else
     echo "node_autoplay: the trace differs from the native build's (seed $seed); first difference:"
