@@ -176,7 +176,9 @@ TEST(BossMapTest, TheGoalOpensOnlyOnceTheRegistryIsEmpty) {
   run.events().Clear();
   goal->PlayerOnGoal();
   EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "one zombie lives";
+  goal->PlayerOffGoal();  // walks out again; one that stays is let through at the kill
   registry->enemies.front()->controller()->ReceiveDamage("Hability", 1000);
+  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0);
   goal->PlayerOnGoal();
   EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
 }
