@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/assets/asset_kinds.h"
 
@@ -57,11 +58,20 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string* e
 }
 
 std::future<AudioClipLoad> LoadAudioClipAsync(std::string path, std::string clipName) {
-  return std::async(std::launch::async, [path = std::move(path), clipName = std::move(clipName)] {
+  auto load = [path = std::move(path), clipName = std::move(clipName)] {
     AudioClipLoad out;
     out.clip = LoadAudioClip(path, &out.error, clipName);
     return out;
-  });
+  };
+  try {
+    return std::async(std::launch::async, load);
+  } catch (const std::system_error&) {
+    // No thread to be had (none left, or a platform without threads, as the
+    // browser build is): the clip is read now, and the future is ready.
+    std::promise<AudioClipLoad> ready;
+    ready.set_value(load());
+    return ready.get_future();
+  }
 }
 
 namespace {
