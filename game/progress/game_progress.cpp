@@ -50,6 +50,8 @@ void GameProgress::ReadFlags() {
   musicVolume = ReadVolume(kMusicVolumeKey, 1);
   effectsVolume = ReadVolume(kEffectsVolumeKey, 1);
   reduceCameraShake = ReadFlag(kReduceCameraShakeKey, 0);
+  hintDragDone = ReadFlag(kHintDragKey, 0);
+  hintBlastDone = ReadFlag(kHintBlastKey, 0);
 }
 
 int GameProgress::ReadFlag(std::string_view key, int def) {
@@ -110,6 +112,8 @@ void GameProgress::SetData() {
   store.SetNumber(kMusicVolumeKey, AsStored(musicVolume));
   store.SetNumber(kEffectsVolumeKey, AsStored(effectsVolume));
   store.SetInt(kReduceCameraShakeKey, reduceCameraShake);
+  store.SetInt(kHintDragKey, hintDragDone);
+  store.SetInt(kHintBlastKey, hintBlastDone);
   SetDataPlayerPref();
 }
 

@@ -27,6 +27,8 @@ class GameProgress : public eng::Component {
   static constexpr const char* kMusicVolumeKey = "musicVolume";
   static constexpr const char* kEffectsVolumeKey = "effectsVolume";
   static constexpr const char* kReduceCameraShakeKey = "reduceCameraShake";
+  static constexpr const char* kHintDragKey = "hintDragDone";
+  static constexpr const char* kHintBlastKey = "hintBlastDone";
 
   DTOGameProgress myProgress;
   bool dataLoaded = false;
@@ -40,6 +42,10 @@ class GameProgress : public eng::Component {
   float musicVolume = 1;
   float effectsVolume = 1;
   int reduceCameraShake = 0;
+  // The first-time hints, each 1 once its lesson was done ("hold and drag",
+  // "lift to blast"): keys of their own too, so the record stays as it is.
+  int hintDragDone = 0;
+  int hintBlastDone = 0;
   float bullets = 250;     // ammunition of the second weapon, not stored
   int secondWeapon = 4;    // index of the second weapon carried, not stored
   int currentWeapon = 1;   // 1 while the second weapon is active, not stored

@@ -224,13 +224,17 @@ def map1():
     up the screen walks through them and wins. The window click test plays
     it in real time on a loaded machine, so the groups stay small and far
     apart. Crates stand along the sides, out of the walk, with room behind
-    the start for the camera."""
-    m = Map("Map1", 14, -33, 62)
+    the start for the camera; those near the start stand where they always
+    have (tests fight and chase round them)."""
+    m = Map("Map1", 16, -33, 62)
     m.start, m.goal = (0, -13), (0, 58)
-    for i, z in enumerate(range(-6, 56, 8)):
+    for x, z, h in ((-3.51, -6.2, 1), (-3.14, -2.6, 2), (-5.88, 1, 1.5), (2.58, 4.6, 1.5), (-5.78, 8.2, 1.5)):
+        m.block(x, z, 2, 2, h)
+    for i, z in enumerate(range(16, 56, 8)):
         m.block(5 if i % 2 == 0 else -5, z, 2, 2, 1 if i % 3 else 1.5)
-    for z, across in ((6, 2), (20, 2), (32, 3), (44, 2), (52, 2)):
-        m.spawn("Shambler", 0, z, across * 1.5, 1.5)
+    # Some groups stand to a side, so the guns turn to them.
+    for x, z, across in ((3, 9, 2), (-3, 21, 2), (0, 32, 3), (3, 44, 2), (0, 52, 2)):
+        m.spawn("Shambler", x, z, across * 1.5, 1.5)
     # A spare gun to the side, off the straight walk.
     m.pickup("WeaponPickup", -4.5, -9, weapon=1, name="Shotgun")
     return m

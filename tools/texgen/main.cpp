@@ -6,7 +6,8 @@
 //                         OUT_DIR/Textures/Spark.png,
 //                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png, Star.png,
 //                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png,
-//                         OUT_DIR/Textures/UI/Store/<Item>.png
+//                         OUT_DIR/Textures/UI/Store/<Item>.png,
+//                         OUT_DIR/Textures/UI/Guide/{Hand,Arrow,Lock}.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "guide_icons.h"
 #include "store_icons.h"
 #include "weapon_icons.h"
 
@@ -233,6 +235,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(store, ec);
   if (ec || !WriteStoreIcons(store)) {
     std::fprintf(stderr, "zs_texgen: cannot write the store icons into %s\n", store.string().c_str());
+    return 1;
+  }
+  const std::filesystem::path guide = ui / "Guide";
+  std::filesystem::create_directories(guide, ec);
+  if (ec || !WriteGuideIcons(guide)) {
+    std::fprintf(stderr, "zs_texgen: cannot write the guide icons into %s\n", guide.string().c_str());
     return 1;
   }
   return 0;
