@@ -257,8 +257,8 @@ def map2():
     m.wall_z(4.5, 20.5, 40)
     m.block(0, 3, 4, 4, 1)  # the fountain
     m.spawn("Shambler", 0, -22, 3, 1.5)
-    m.spawn("Walker", -8, 0, 3, 3)
-    m.spawn("Walker", 8, 6, 3, 3)
+    m.spawn("Shambler", -8, 0, 3, 3)
+    m.spawn("Shambler", 8, 6, 3, 3)
     m.spawn("Shambler", 0, 12, 4.5, 1.5)
     m.spawn("Walker", 0, 28, 3, 1.5)
     m.pickup("RandomPickup", 10, -6, name="Mystery")
