@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/template_ref.h"
+#include "engine/platform/input.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/player/player.h"

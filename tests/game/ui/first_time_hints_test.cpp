@@ -12,6 +12,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "game/abilities/hability.h"
 #include "game/abilities/hability_manager.h"
 #include "game/core/game_global.h"
