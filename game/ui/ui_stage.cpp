@@ -16,6 +16,7 @@
 #include "game/core/game_global.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/localisation/translate.h"
 #include "game/progress/game_progress.h"
 #include "game/sound/sound_controller.h"
 #include "game/ui/video_ads.h"
@@ -190,7 +191,22 @@ void UIStage::ShowReward(void (UIStage::*reward)(), void (UIStage::*end)()) {
       if (UIStage* s = self.get()) (s->*m)();
     };
   };
-  VideoAdsOf(world()).ShowVideoReward(call(reward), call(end), call(end));
+  VideoAdsOf(world()).ShowVideoReward(call(reward), call(end), call(end), RewardCaptionFor(reward));
+}
+
+eng::RewardCaption UIStage::RewardCaptionFor(void (UIStage::*reward)()) const {
+  // The texts are the translation table's keys: English, and the table's
+  // wording in the language in use.
+  auto say = [](const std::string& key) -> std::string {
+    if (key.empty() || !Translate::instance) return key;
+    return Translate::instance->Localize(key).value_or(key);
+  };
+  eng::RewardCaption caption;
+  caption.title = say(rewardTitle);
+  caption.gives = say(reward == &UIStage::AliveReward ? rewardContinue : rewardCoins);
+  caption.when = say(rewardWhen);
+  caption.note = say(rewardNote);
+  return caption;
 }
 
 void UIStage::Continue() {
@@ -346,6 +362,11 @@ void UIStage::SendLevelFinish(const char* result) {
 
 void UIStage::Reflect(eng::Fields<UIStage>& f) {
   f.Field("tickSound", &UIStage::tickSound)
+      .Field("rewardTitle", &UIStage::rewardTitle)
+      .Field("rewardContinue", &UIStage::rewardContinue)
+      .Field("rewardCoins", &UIStage::rewardCoins)
+      .Field("rewardWhen", &UIStage::rewardWhen)
+      .Field("rewardNote", &UIStage::rewardNote)
       .Field("joystick", &UIStage::joystick)
       .Field("noVideo", &UIStage::noVideo)
       .Field("percent", &UIStage::percent)

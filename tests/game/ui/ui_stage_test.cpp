@@ -34,13 +34,15 @@ class FakeAds final : public VideoAds {
   bool interstitialReady = true;
   int rewardShows = 0;
   int interstitialShows = 0;
+  eng::RewardCaption lastCaption;
 
   bool IsVideoReward() override { return rewardReady; }
   bool IsVideo() override { return interstitialReady; }
   void ShowVideo() override { ++interstitialShows; }
   void ShowVideoReward(std::function<void()> reward, std::function<void()> end,
-                       std::function<void()>) override {
+                       std::function<void()>, eng::RewardCaption caption) override {
     ++rewardShows;
+    lastCaption = std::move(caption);
     reward_ = std::move(reward);
     end_ = std::move(end);
   }
