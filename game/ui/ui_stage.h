@@ -61,6 +61,9 @@ class UIStage : public eng::Component {
   // table: its title, what the continue and the coin video give, when the
   // reward is earned ("{s}": the seconds left) and what closing early costs.
   std::string rewardTitle, rewardContinue, rewardCoins, rewardWhen, rewardNote;
+  // The weapon buttons: shown with the in-stage panel, hidden behind the
+  // summaries, whose buttons they would crowd.
+  eng::Ref<eng::Entity> weaponButtons;
 
   int props = 0;
   int enemies = 0;
