@@ -56,6 +56,12 @@ def play(game, kind, level, seed, work):
            "--data-dir", str(folder / "data"), "--stages", "1", "--frames", str(FRAMES),
            "--trace-events", str(trace)]
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if run.returncode == 1:
+        # The run could not write its trace or save (a full disk on a shared
+        # machine, say): the play is run once more from scratch.
+        shutil.rmtree(folder)
+        folder.mkdir(parents=True)
+        run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if run.returncode != 0:
         tail = "\n".join(run.stderr.splitlines()[-5:])
         raise RuntimeError(f"{' '.join(cmd)} exited with {run.returncode}:\n{tail}")
