@@ -22,7 +22,6 @@
 #include <string>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/offscreen_context.h"
 #include "engine/render/render_list.h"

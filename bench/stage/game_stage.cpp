@@ -7,7 +7,7 @@
 #include "bench/alloc_counter.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/math/quaternion.h"
 #include "engine/platform/input.h"
 #include "engine/services/object_pool.h"

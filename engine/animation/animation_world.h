@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/core/hole_list.h"
-#include "engine/core/world.h"
 
 namespace eng {
 
+class World;
 class Animator;
 class HumanoidPose;
 class TwoBoneIKConstraint;

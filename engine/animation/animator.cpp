@@ -8,6 +8,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace eng {
 namespace {

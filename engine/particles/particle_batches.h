@@ -2,10 +2,11 @@
 // The particles of a World as the renderer draws them.
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/render/render_list.h"
 
 namespace eng {
+
+class World;
 
 // One batch per enabled particle system with live particles, in the order the
 // systems were enabled: its material and camera-facing quads at world

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/particles/particle_attractor.h"
 #include "engine/particles/particle_system.h"
 

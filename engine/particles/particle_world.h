@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/hole_list.h"
-#include "engine/core/world.h"
 
 namespace eng {
 
+class World;
 class ParticleAttractor;
 class ParticleSystem;
 

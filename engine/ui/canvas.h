@@ -6,12 +6,13 @@
 // 540x960 window at half size. The window size comes from the World's Screen
 // service; any size (down to 1x1) gives a finite, positive scale.
 #include "engine/core/component.h"
-#include "engine/core/world.h"
 #include "engine/math/vector.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_frame.h"
 
 namespace eng {
+
+class World;
 
 template <class T>
 class Fields;

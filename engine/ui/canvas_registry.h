@@ -6,8 +6,6 @@
 // nothing.
 #include <vector>
 
-#include "engine/core/world.h"
-
 namespace eng {
 
 class Canvas;

@@ -29,12 +29,11 @@ void SetUpResources(eng::World& world, const GameSetup& setup) {
   resources.LoadDataAsset(kLayerTable);
 }
 
-bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
-  SetUpResources(world, setup);
-  eng::Resources& resources = world.Service<eng::Resources>();
+namespace {
 
-  // A run cannot go on without these; say which one is broken before anything
-  // is read from or written to the save.
+// A run cannot go on without these; say which one is broken before anything
+// is read from or written to the save.
+bool CheckRequiredAssets(eng::Resources& resources, std::string& error) {
   if (auto r = resources.LoadTemplate(GameGlobal::kTemplate); !r) {
     error = r.error;
     return false;
@@ -48,6 +47,19 @@ bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
       error = r.error;
       return false;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StartGame(eng::World& world, const GameSetup& setup, std::string& error) {
+  eng::Resources& resources = world.Service<eng::Resources>();
+  {
+    // The caller says a fault of these once; the loader would say it too.
+    eng::Resources::NestedLoad quiet(resources);
+    SetUpResources(world, setup);
+    if (!CheckRequiredAssets(resources, error)) return false;
   }
 
   eng::PreferenceStore& store = world.Service<eng::PreferenceStore>();

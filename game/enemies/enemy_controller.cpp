@@ -40,13 +40,16 @@ void EnemyController::OnEnable() {
   if (eng::Entity* death = particle.get()) death->SetActive(false);
   if (EnemyMovement* m = movement.get()) m->Disable(false);
   life = MaxLife;
+  // The fixed distance holds only until the size is known: set after it, it
+  // would give every enemy the pool hands out again the same reach, whatever
+  // its size.
+  if (EnemyData* d = Data()) d->data.distanceToKill = kDefaultDistanceToKill;
   if (mesh) {
     if (SettingsIfAny())
       UpdateGR();
     else
       StartSequence(UpdateGRWhenSettingsExist());
   }
-  if (EnemyData* d = Data()) d->data.distanceToKill = kDefaultDistanceToKill;
 }
 
 eng::Sequence EnemyController::UpdateGRWhenSettingsExist() {
@@ -57,11 +60,15 @@ eng::Sequence EnemyController::UpdateGRWhenSettingsExist() {
 void EnemyController::Start() {
   if (life < 0) life = 1;
   if (mesh) UpdateGR();
-  // The death effect waits hidden until a kill in the middle of a fight;
-  // what its first showing needs is taken now.
-  if (eng::Entity* death = particle.get()) {
+  // The death effect and the state markers wait hidden until a kill or a
+  // blast in the middle of a fight; what their first showing needs is taken
+  // now.
+  EnemyData* d = Data();
+  for (eng::Entity* effect : {particle.get(), d ? d->data.freezePart.get() : nullptr,
+                              d ? d->data.stunPart.get() : nullptr, d ? d->data.paralyzedPart.get() : nullptr}) {
+    if (!effect) continue;
     effectSystems_.clear();
-    death->GetComponentsInChildren(effectSystems_, true);
+    effect->GetComponentsInChildren(effectSystems_, true);
     for (eng::ParticleSystem* ps : effectSystems_) ps->Prepare();
   }
 }

@@ -14,7 +14,17 @@
 
 namespace game {
 
-void Goal::Awake() { EventManager::instance().Register<&Goal::Relocate>(ev::kRelocateGoal, this); }
+void Goal::Awake() {
+  EventManager& bus = EventManager::instance();
+  bus.Register<&Goal::Relocate>(ev::kRelocateGoal, this);
+  bus.Register<&Goal::EnemyDie>(ev::kEnemyDie, this);
+}
+
+void Goal::OnDestroy() {
+  EventManager& bus = EventManager::instance();
+  bus.Remove<&Goal::Relocate>(ev::kRelocateGoal, this);
+  bus.Remove<&Goal::EnemyDie>(ev::kEnemyDie, this);
+}
 
 void Goal::SetGoalAnimation(bool on) {
   if (eng::Animator* a = anim.get()) a->SetBool(kGoalParameter, on);
@@ -24,6 +34,7 @@ void Goal::Relocate(const std::string& v) {
   if (auto* audio = GetComponent<eng::AudioSource>()) audio->Stop();
   if (eng::Entity* fx = fireworks.get()) fx->SetActive(false);
   SetGoalAnimation(false);
+  opened_ = false;
   if (auto p = eng::Vec3FromJson(v))
     transform().SetPosition(*p);
   else
@@ -31,16 +42,36 @@ void Goal::Relocate(const std::string& v) {
 }
 
 void Goal::PlayerOnGoal() {
+  playerInside_ = true;
   if (GameGlobal::Instance().gameProgress->useSound == 1)
     if (auto* audio = GetComponent<eng::AudioSource>()) audio->Play();
+  if (IsOpen()) Open();
+}
+
+void Goal::PlayerOffGoal() { playerInside_ = false; }
+
+bool Goal::IsOpen() const {
   const bool boss = GameManager::instance && GameManager::instance->IsBossStage();
   const bool enemiesAlive = EnemyManager::instance && EnemyManager::instance->AnyAlive();
-  if (!boss || !enemiesAlive) {
-    SetGoalAnimation(true);
-    if (eng::Entity* fx = fireworks.get()) fx->SetActive(true);
-    EventManager::instance().InvokeEvent(ev::kPlayerOnGoal);
-    Schedule(&Goal::ToNextStage, timeOfAnim);
-  }
+  return !boss || !enemiesAlive;
+}
+
+void Goal::Open() {
+  opened_ = true;
+  SetGoalAnimation(true);
+  if (eng::Entity* fx = fireworks.get()) fx->SetActive(true);
+  EventManager::instance().InvokeEvent(ev::kPlayerOnGoal);
+  Schedule(&Goal::ToNextStage, timeOfAnim);
+}
+
+void Goal::EnemyDie(const std::string&) {
+  // The trigger speaks only on entry: a character that waits inside a boss
+  // map's goal for the last zombie to fall would otherwise wait for ever.
+  // The dying enemy's life is 0 already, so the count is right here.
+  if (!playerInside_ || opened_ || !IsOpen()) return;
+  if (GameGlobal::Instance().gameProgress->useSound == 1)
+    if (auto* audio = GetComponent<eng::AudioSource>()) audio->Play();
+  Open();
 }
 
 void Goal::ToNextStage() { EventManager::instance().InvokeEvent(ev::kPlayerOnGoalEnd); }
@@ -60,4 +91,5 @@ void Goal::Reflect(eng::Fields<Goal>& f) {
 
 ENG_REGISTER_COMPONENT(game::Goal)
 ENG_REGISTER_METHOD(game::Goal, PlayerOnGoal)
+ENG_REGISTER_METHOD(game::Goal, PlayerOffGoal)
 ENG_REGISTER_METHOD(game::Goal, ForDebug)

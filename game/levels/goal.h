@@ -30,8 +30,14 @@ class Goal : public eng::Component {
   float timeOfAnim = 2;
 
   void Awake() override;
+  void OnDestroy() override;
   void Relocate(const std::string& v);
+  // The trigger's entry and exit of the character's body.
   void PlayerOnGoal();
+  void PlayerOffGoal();
+  // "EnemyDie": a boss map's goal that opens under a character standing in
+  // it ends the stage as an entry would.
+  void EnemyDie(const std::string& id);
   void ToNextStage();
   void ForDebug(TriggerTracker* tt);
 
@@ -39,6 +45,11 @@ class Goal : public eng::Component {
 
  private:
   void SetGoalAnimation(bool on);
+  bool IsOpen() const;
+  void Open();
+
+  bool playerInside_ = false;  // between the trigger's entry and exit
+  bool opened_ = false;        // since the last relocation
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/levels/maps_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -125,6 +126,10 @@ eng::TemplateRef MapsLoader::LoadBoss() {
   return LoadMap(kBossFolder, name);
 }
 
+namespace {
+bool AtLeastOne(int32_t v) { return v >= 1; }
+}  // namespace
+
 void MapsLoader::data::Reflect(eng::Fields<data>& f) {
   f.Field("ground", &data::ground).Field("face", &data::face);
 }
@@ -133,6 +138,10 @@ void MapsLoader::Reflect(eng::Fields<MapsLoader>& f) {
   f.Field("definedBundle", &MapsLoader::definedBundle)
       .Field("undefinedBundle", &MapsLoader::undefinedBundle)
       .Field("bossFrequency", &MapsLoader::bossFrequency)
+      // 0 would never give a boss level and a negative period would make
+      // every random level one: neither is a period.
+      .Required()
+      .Check(AtLeastOne, "must be 1 or more (every how many levels a boss map comes)")
       .Field("biomeGrounds", &MapsLoader::biomeGrounds)
       .Field("biomeFaces", &MapsLoader::biomeFaces)
       .Field("maps", &MapsLoader::maps)

@@ -64,7 +64,9 @@ void Translate::Start() { StartSequence(Load()); }
 
 eng::Sequence Translate::Load() {
   world().DontDestroyOnLoad(entity());
-  if (auto text = world().Service<eng::Resources>().LoadText(kTable)) {
+  auto text = world().Service<eng::Resources>().LoadText(kTable);
+  const bool found = text.has_value();
+  if (found) {
     mCSV = std::move(*text);
   } else {
     eng::Log::Error(std::string("the translation table \"") + kTable +
@@ -73,7 +75,9 @@ eng::Sequence Translate::Load() {
   co_await eng::NextFrame();
 
   TranslationTable table = ParseTranslationTable(mCSV, kTable);
-  for (const std::string& problem : table.problems) eng::Log::Error(problem);
+  // A missing table has been named already; its emptiness is no second fault.
+  if (found)
+    for (const std::string& problem : table.problems) eng::Log::Error(problem);
   englishNotRevisedHashTable = std::move(table.source);
   englishhHashTable = std::move(table.english);
   spanishHashTable = std::move(table.spanish);

@@ -106,6 +106,10 @@ TranslationTable ParseTranslationTable(std::string_view text, std::string_view n
     if (english) t.english.emplace(std::string(key), std::string(cells[1]));
     if (spanish) t.spanish.emplace(std::string(key), std::string(cells[2]));
   }
+  // An empty file (a save cut short, a bad copy) would otherwise pass for a
+  // table that has every wording, and every label would show its key.
+  if (t.source.empty())
+    t.problems.push_back(std::string(name) + ": the table has no rows; every text stays in its source wording");
   return t;
 }
 

@@ -9,6 +9,15 @@ namespace game {
 
 void InputController::Update() {
   eng::Input& input = world().input();
+  // The keys and a gamepad stick are a second finger that never leaves the
+  // joystick's centre: pressed, they raise what a finger going down and
+  // dragging does, and let go, what its lift does (the blast included). They
+  // take over only while no finger is down, and keep it until let go.
+  const eng::Vec2 stick{input.GetAxis(kHorizontalAxis), input.GetAxis(kVerticalAxis)};
+  if (stickHeld_ || (!touching && input.touchCount() == 0 && stick.sqrMagnitude() > kStickAtRest)) {
+    UpdateStick(stick);
+    return;
+  }
   // Deliberately the game's touch list, not allTouches(): a finger that went
   // down on a widget that blocks the pointer (the pause or settings button)
   // belongs to that widget until it lifts and never reaches the game. Were it
@@ -46,6 +55,30 @@ void InputController::Update() {
     panning = true;
     StartSwipe();
   }
+}
+
+void InputController::UpdateStick(eng::Vec2 stick) {
+  if (stick.sqrMagnitude() <= kStickAtRest) {
+    stickHeld_ = false;
+    panning = false;
+    EndSwipe();
+    touchPosition = {};
+    initialTouchPosition = {};
+    touching = false;
+    Touching(false);
+    return;
+  }
+  if (!stickHeld_) {
+    stickHeld_ = true;
+    touching = true;
+    panning = true;
+    initialTouchPosition = {};
+    Touching(true);
+  }
+  // Measured from a down point of its own, as a drag is.
+  touchPosition = stick * kStickPixels;
+  eng::WriteJson(touchPosition, payload_);
+  EventManager::instance().InvokeEvent(ev::kPanning, payload_);
 }
 
 void InputController::Touching(bool v) {

@@ -157,7 +157,6 @@ void SoundController::PlaySound(const std::string& id) {
   if (!clip) return;
   eng::AudioSource* source = NewEffectSource(id);
   if (!source) return;
-  source->outputAudioMixerGroup = FXMixer;
   source->clip = clip;
   source->volume = 0;
   source->Play();
@@ -185,6 +184,9 @@ eng::AudioSource* SoundController::MakeEffectSource(const std::string& name) {
   eng::Entity& e = world().CreateEntity(name, fxContainer.get());
   auto& source = e.AddComponent<eng::AudioSource>();
   source.playOnAwake = false;
+  // From the start, idle ones too: a source outside the group would miss the
+  // effects slider and the sound switch.
+  source.outputAudioMixerGroup = FXMixer;
   return &source;
 }
 

@@ -41,6 +41,9 @@ std::shared_ptr<eng::AudioClip> SoundLoader::GetClip(const std::string& id) {
   if (auto kept = preLoad.find(id); kept != preLoad.end()) return kept->second;
   auto record = dict.find(id);
   if (record == dict.end()) return nullptr;
+  // A broken clip stays broken for the run: named once, and its file is not
+  // read again at every play.
+  if (broken_.contains(id)) return nullptr;
   const std::string& route = record->second.route;
   const std::string path = route.substr(0, route.find('.'));
   std::shared_ptr<eng::AudioClip> clip;
@@ -56,6 +59,7 @@ std::shared_ptr<eng::AudioClip> SoundLoader::GetClip(const std::string& id) {
   }
   if (!clip) {
     eng::Log::Error("Clip " + id + " not found");
+    broken_.insert(id);
     return nullptr;
   }
   if (record->second.keep) preLoad[id] = clip;

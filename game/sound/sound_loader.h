@@ -5,6 +5,7 @@
 // OGG file in the resource folder.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class SoundLoader : public eng::DataAsset {
   // The clip of an id: none, silently, for an id the library does not hold;
   // none with "Clip <id> not found" when its file is missing or unreadable.
   // A `keep` clip is read once and then served from `preLoad`; any other is
-  // read from its file on every request.
+  // read from its file on every request. A clip that failed once is not
+  // tried again, so its line is logged once.
   std::shared_ptr<eng::AudioClip> GetClip(const std::string& id);
   std::vector<std::string> GetBGs() const;
   std::vector<std::string> GetIds() const;
@@ -56,6 +58,9 @@ class SoundLoader : public eng::DataAsset {
   void OnEnable() override;
 
   static void Reflect(eng::Fields<SoundLoader>& f);
+
+ private:
+  std::set<std::string> broken_;  // ids whose clip could not be read
 };
 
 }  // namespace game

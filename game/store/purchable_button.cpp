@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/parse_context.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/ui/toggle.h"
 #include "game/core/game_global.h"
 #include "game/core/global_constants.h"

@@ -19,6 +19,7 @@ set -e
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"
 grep -q "00GameGlobal.json" "$WORK/err" || fail "the message does not name the file: $(cat "$WORK/err")"
 grep -q "nonsense" "$WORK/err" || fail "the message does not name the field: $(cat "$WORK/err")"
+[ "$(grep -c "nonsense" "$WORK/err")" -eq 1 ] || fail "the message is not said once: $(cat "$WORK/err")"
 [ "$(cat "$WORK/data/prefs.json")" = '{"useSound":0}' ] || fail "the save was touched"
 
 # A missing scene is as fatal.
@@ -30,4 +31,5 @@ status=$?
 set -e
 [ "$status" -eq 1 ] || fail "missing scene: exit status $status, not 1"
 grep -qi "game" "$WORK/err2" || fail "the message does not name the scene: $(cat "$WORK/err2")"
+[ "$(wc -l < "$WORK/err2")" -eq 1 ] || fail "missing scene: not one line: $(cat "$WORK/err2")"
 echo "broken assets ok"

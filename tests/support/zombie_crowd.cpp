@@ -4,7 +4,6 @@
 
 #include "engine/assets/template_ref.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_list.h"
 #include "engine/render/scene_bridge.h"

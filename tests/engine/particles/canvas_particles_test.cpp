@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/particles/particle_attractor.h"
 #include "engine/particles/particle_batches.h"
 #include "engine/particles/particle_system.h"

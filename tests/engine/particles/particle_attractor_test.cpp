@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/particles/particle_attractor.h"
 #include "engine/particles/particle_system.h"
 #include "tests/engine/particles/particle_fixture.h"

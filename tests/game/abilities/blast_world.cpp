@@ -1,6 +1,6 @@
 #include "tests/game/abilities/blast_world.h"
 
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_global.h"

@@ -9,7 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_global.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/template_ref.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/particles/particle_system.h"
 #include "engine/platform/screen.h"
 #include "game/abilities/hability_global.h"

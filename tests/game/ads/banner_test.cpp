@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/services/ad_network.h"
 #include "game/ads/ad_manager.h"

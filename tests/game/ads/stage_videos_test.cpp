@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
 #include "engine/services/ad_network.h"
 #include "engine/services/analytics_client.h"
 #include "game/ads/banner_manager.h"

@@ -5,7 +5,7 @@
 
 #include "bench/alloc_counter.h"
 #include "tests/support/game_fixture.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/ui/label.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/ui_stage.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/platform/preference_store.h"
 #include "engine/services/analytics_client.h"
 #include "game/core/event_manager.h"

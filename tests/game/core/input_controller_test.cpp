@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/platform/json_record.h"
 #include "tests/support/game_fixture.h"
 
@@ -51,6 +51,38 @@ TEST_F(InputControllerTest, ASwipeStartsThenPansFromTheDownPointAndEndsBeforeThe
   EXPECT_EQ(*events->Last("InitSwipe")->payload, eng::ToJson(eng::Vec2{100, 100}));
   EXPECT_EQ(*events->Last("Panning")->payload, eng::ToJson(eng::Vec2{200, 0}));
   EXPECT_EQ(*events->Last("EndSwipe")->payload, eng::ToJson(eng::Vec2{300, 100}));
+}
+
+// The keys and a stick drive the finger's events: down and panning in the
+// frame they are pushed, panning while held, the lift's pair when let go.
+// A finger already down keeps the events; the stick keeps them from a finger
+// that comes while it is held.
+TEST_F(InputControllerTest, TheStickPansLikeADragFromItsCentre) {
+  auto Stick = [&](float h, float v) {
+    world.input().SetAxis("Horizontal", h);
+    world.input().SetAxis("Vertical", v);
+    world.Tick(kDt);
+  };
+  Stick(1, 0);
+  EXPECT_EQ(*events->Last("Panning")->payload, eng::ToJson(eng::Vec2{100, 0}));
+  Stick(-0.5f, 0.5f);
+  EXPECT_EQ(*events->Last("Panning")->payload, eng::ToJson(eng::Vec2{-50, 50}));
+  world.input().SetTouches({{0, {10, 10}}});
+  Stick(0, 1);
+  EXPECT_EQ(*events->Last("Panning")->payload, eng::ToJson(eng::Vec2{0, 100})) << "not the finger";
+  world.input().SetTouches({});
+  Stick(0, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Touching", "Panning", "Panning", "Panning", "EndSwipe",
+                                               "EndTouching"}));
+
+  events->Clear();
+  Finger(100, 100);
+  Stick(1, 0);
+  Finger(100, 100);
+  Lift();
+  world.input().SetAxis("Horizontal", 0);
+  world.Tick(kDt);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Touching", "EndTouching"})) << "the finger's tap alone";
 }
 
 TEST_F(InputControllerTest, PanningBackToTheDownPointSendsExactlyZero) {

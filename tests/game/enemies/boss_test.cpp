@@ -6,7 +6,7 @@
 
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/services/object_pool.h"
 #include "game/enemies/enemy_data.h"
@@ -176,7 +176,9 @@ TEST(BossMapTest, TheGoalOpensOnlyOnceTheRegistryIsEmpty) {
   run.events().Clear();
   goal->PlayerOnGoal();
   EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "one zombie lives";
+  goal->PlayerOffGoal();  // walks out again; one that stays is let through at the kill
   registry->enemies.front()->controller()->ReceiveDamage("Hability", 1000);
+  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0);
   goal->PlayerOnGoal();
   EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,59 @@ TEST(EnemyControllerTest, APooledEnemyComesBackWholeAfterDying) {
   EXPECT_EQ(z.data->data.freezeTime, 0);
   EXPECT_EQ(z.movement->disabled.back(), false);
   EXPECT_EQ(z.data->data.id, "e_1") << "a new stage numbers from 1";
+}
+
+// The reach of a zombie follows its size in every stage, not only the first:
+// the pool's second copy must be as big and as deadly as the first.
+TEST(EnemyControllerTest, APooledEnemyKeepsItsSizeAndReach) {
+  struct Case {
+    const char* kind;
+    float reach;  // units, the root of the squared kill distance
+    float tolerance;
+  } cases[] = {{"Enemies/Walker", 0.73f, 0.01f}, {"Enemies/Runner", 0.61f, 0.01f}, {"Enemies/Brute", 1.4f, 0.05f}};
+  for (const Case& c : cases) {
+    EnemyWorld w;
+    eng::Entity& first = w.SpawnEnemy(c.kind, {0, 0, 5});
+    w.Frames(1);
+    auto& controller = *first.GetComponent<EnemyController>();
+    auto& data = first.GetComponent<EnemyData>()->data;
+    const float size = first.transform().localScale().x;
+    EXPECT_NEAR(std::sqrt(data.distanceToKill), c.reach, c.tolerance) << c.kind << " on first use";
+    w.StartStage();
+    controller.ReceiveDamage("Hability", controller.MaxLife);
+    w.registry().StageEnd();
+    eng::Entity& again = w.SpawnEnemy(c.kind, {1, 0, 1});
+    ASSERT_EQ(&again, &first) << c.kind;
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(again.transform().localScale().x, size) << c.kind;
+    EXPECT_NEAR(std::sqrt(data.distanceToKill), c.reach, c.tolerance) << c.kind << " from the pool";
+  }
+}
+
+// A frozen, stunned or paralysed zombie shows it, whatever its kind: each has
+// three markers of its own, hidden until a state puts them up.
+TEST(EnemyControllerTest, EveryKindShowsItsThreeStates) {
+  for (const char* kind : {"Enemies/Walker", "Enemies/Runner", "Enemies/Brute", "Enemies/Boss",
+                           "Enemies/HordeZombie"}) {
+    SCOPED_TRACE(kind);
+    EnemyWorld w;
+    EnemyData& d = *w.SpawnEnemy(kind, {0, 0, 5}).GetComponent<EnemyData>();
+    w.Frames(1);
+    const std::array<eng::Entity*, 3> markers = {d.data.freezePart.get(), d.data.stunPart.get(),
+                                                 d.data.paralyzedPart.get()};
+    for (size_t i = 0; i < markers.size(); ++i) {
+      ASSERT_NE(markers[i], nullptr) << i;
+      EXPECT_FALSE(markers[i]->activeSelf()) << i;
+      EXPECT_NE(markers[i]->GetComponentInChildren<eng::ParticleSystem>(true), nullptr) << i;
+    }
+    for (size_t i = 0; i < markers.size(); ++i) {
+      if (i == 0) d.ShowFreeze(true);
+      if (i == 1) d.ShowStun(true);
+      if (i == 2) d.ShowParalyzed(true);
+      for (size_t j = 0; j < markers.size(); ++j) EXPECT_EQ(markers[j]->activeSelf(), i == j) << i << " " << j;
+      d.ClearStates();
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/assets/template_ref.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

@@ -55,43 +55,85 @@ TEST(GoalTest, FollowsTheMarkerAndEndsTheStageAfterItsCelebration) {
   EXPECT_EQ(goalEntity->transform().position(), (eng::Vec3{1, 2, 3}));
 }
 
+// On a boss map the goal stays shut while a zombie stands. When the last one
+// falls, a character still inside ends the stage there and then; one that
+// has walked out ends it by coming back.
 TEST(GoalTest, OnABossMapTheGoalOpensOnlyOnceTheLastEnemyIsDead) {
-  GameRun run;
-  ASSERT_TRUE(run.UntilLobby());
-  auto* goal = run.world().Find("Goal")->GetComponent<Goal>();
-  auto* map = GameManager::instance->lastLevel->GetComponent<MapData>();
-  map->isBoss = true;
-  EnemyManager* registry = EnemyManager::instance;
-  ASSERT_NE(registry, nullptr);
-  ASSERT_GT(registry->enemies.size(), 1u) << "the map's areas hold zombies";
-  while (registry->enemies.size() > 1)
+  for (const bool staysInside : {true, false}) {
+    SCOPED_TRACE(staysInside ? "waits inside" : "walks out");
+    GameRun run;
+    ASSERT_TRUE(run.UntilLobby());
+    auto* goal = run.world().Find("Goal")->GetComponent<Goal>();
+    auto* map = GameManager::instance->lastLevel->GetComponent<MapData>();
+    map->isBoss = true;
+    EnemyManager* registry = EnemyManager::instance;
+    ASSERT_NE(registry, nullptr);
+    ASSERT_GT(registry->enemies.size(), 2u) << "the map's areas hold zombies";
+    while (registry->enemies.size() > 2)
+      registry->enemies.back()->controller()->ReceiveDamage("Hability", 1000);
+    run.events().Clear();
+    goal->PlayerOnGoal();
+    EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "two zombies still stand";
+    EXPECT_TRUE(goal->GetComponent<eng::AudioSource>()->isPlaying()) << "the touch still sounds";
     registry->enemies.back()->controller()->ReceiveDamage("Hability", 1000);
-  run.events().Clear();
-  goal->PlayerOnGoal();
-  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "one zombie still stands";
-  EXPECT_TRUE(goal->GetComponent<eng::AudioSource>()->isPlaying()) << "the touch still sounds";
-  registry->enemies.front()->controller()->ReceiveDamage("Hability", 1000);
-  goal->PlayerOnGoal();
-  EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
-  run.Seconds(2.1f);
-  EXPECT_EQ(run.events().Count("PlayerOnGoalEnd"), 1);
+    EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "one zombie still stands";
+    if (!staysInside) goal->PlayerOffGoal();
+    registry->enemies.front()->controller()->ReceiveDamage("Hability", 1000);
+    EXPECT_EQ(run.events().Count("PlayerOnGoal"), staysInside ? 1 : 0);
+    if (!staysInside) goal->PlayerOnGoal();
+    EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
+    run.Seconds(2.1f);
+    EXPECT_EQ(run.events().Count("PlayerOnGoalEnd"), 1);
+  }
+}
+
+// The character's body, with what the goal's trigger looks for on it.
+eng::Entity& TriggeringBody(GameRun& run) {
+  Player* player = GameManager::instance->player.get();
+  EXPECT_NE(player, nullptr);
+  eng::Entity& body = player->playerRotation->entity();
+  if (!body.GetComponent<eng::Rigidbody>()) body.AddComponent<eng::Rigidbody>().SetKinematic(true);
+  if (!body.GetComponent<eng::Collider>()) body.AddComponent<eng::CapsuleCollider>();
+  if (!body.GetComponent<TriggerTarget>()) body.AddComponent<TriggerTarget>().tags = {"Player"};
+  run.Frames(2);
+  return body;
 }
 
 TEST(GoalTest, WalkingIntoTheGoalEndsTheStage) {
   GameRun run;
   ASSERT_TRUE(run.UntilLobby());
-  Player* player = GameManager::instance->player.get();
-  ASSERT_NE(player, nullptr);
-  eng::Entity& body = player->playerRotation->entity();
-  // What the goal's trigger looks for on the character's body.
-  if (!body.GetComponent<eng::Rigidbody>()) body.AddComponent<eng::Rigidbody>().SetKinematic(true);
-  if (!body.GetComponent<eng::Collider>()) body.AddComponent<eng::CapsuleCollider>();
-  if (!body.GetComponent<TriggerTarget>()) body.AddComponent<TriggerTarget>().tags = {"Player"};
-  run.Frames(2);
+  eng::Entity& body = TriggeringBody(run);
   run.events().Clear();
   body.transform().SetPosition(run.world().Find("Goal")->transform().position());
   run.Frames(5);
   EXPECT_EQ(run.events().Count("PlayerOnGoal"), 1);
+}
+
+// Through the scene's own trigger bindings: entry and exit both reach the goal.
+TEST(GoalTest, ABossGoalOpensUnderTheCharacterWaitingInIt) {
+  for (const bool staysInside : {true, false}) {
+    SCOPED_TRACE(staysInside ? "waits inside" : "walked out");
+    GameRun run;
+    ASSERT_TRUE(run.UntilLobby());
+    GameManager::instance->lastLevel->GetComponent<MapData>()->isBoss = true;
+    EnemyManager* registry = EnemyManager::instance;
+    ASSERT_GT(registry->enemies.size(), 1u);
+    while (registry->enemies.size() > 1)
+      registry->enemies.back()->controller()->ReceiveDamage("Hability", 1000);
+    eng::Entity& body = TriggeringBody(run);
+    const eng::Vec3 goal = run.world().Find("Goal")->transform().position();
+    run.events().Clear();
+    body.transform().SetPosition(goal);
+    run.Frames(5);
+    if (!staysInside) {
+      body.transform().SetPosition(goal + eng::Vec3{6, 0, 0});
+      run.Frames(5);
+    }
+    EXPECT_EQ(run.events().Count("PlayerOnGoal"), 0) << "a zombie still stands";
+    registry->enemies.front()->controller()->ReceiveDamage("Hability", 1000);
+    run.Frames(1);
+    EXPECT_EQ(run.events().Count("PlayerOnGoal"), staysInside ? 1 : 0);
+  }
 }
 
 TEST(MapDataTest, ReloadingTwiceRelocatesTwiceAndSpawnsTwice) {

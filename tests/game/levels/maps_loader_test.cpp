@@ -5,9 +5,11 @@
 #include <limits>
 #include <set>
 
+#include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "game/core/game_global.h"
 #include "game/progress/game_progress.h"
+#include "tests/engine/assets/asset_dir.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -105,6 +107,32 @@ TEST_F(MapsLoaderTest, BoundaryPeriods) {
   eng::LogCapture log;
   for (int level : {0, -1, std::numeric_limits<int>::min()}) EXPECT_EQ(Folder(level), "none");
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 3u);
+}
+
+// A period below 1 is not a period: 0 never gives a boss level and -1 makes
+// every random level one. The catalogue file is refused, naming the field.
+TEST(MapsLoaderFile, RefusesABossPeriodBelowOne) {
+  eng::World world;
+  eng::testing::AssetDir dir;
+  eng::Resources& res = world.Service<eng::Resources>();
+  res.SetRoots({dir.resources()});
+  dir.Write("Data/Good.json", R"({"type": "MapsLoader", "bossFrequency": 5})");
+  eng::LoadResult<eng::DataAsset> good = res.LoadDataAsset("Data/Good");
+  ASSERT_TRUE(good) << good.error;
+  EXPECT_EQ(static_cast<const MapsLoader&>(*good).bossFrequency, 5);
+  struct Case {
+    const char* name;
+    const char* fields;
+  } cases[] = {{"Zero", R"(, "bossFrequency": 0)"}, {"Minus", R"(, "bossFrequency": -1)"}, {"Absent", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.Write(std::string("Data/") + c.name + ".json",
+                                       std::string(R"({"type": "MapsLoader")") + c.fields + "}");
+    eng::LoadResult<eng::DataAsset> bad = res.LoadDataAsset(std::string("Data/") + c.name);
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.error.find(file), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("MapsLoader.bossFrequency"), std::string::npos) << bad.error;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "engine/platform/system_language.h"
 #include "engine/ui/label.h"
 #include "game/localisation/localize_rich_text.h"

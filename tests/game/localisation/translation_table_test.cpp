@@ -66,6 +66,17 @@ TEST(TranslationTable, ReadsEachRowAndNamesEveryFault) {
   }
 }
 
+// A table without a single usable row is a fault of its own, however it
+// came to be empty.
+TEST(TranslationTable, AnEmptyTableIsNamed) {
+  for (const char* text : {"", "\n \t\r\n", "\tPlay\tJugar\n"}) {
+    const TranslationTable t = ParseTranslationTable(text, "languages_tsv");
+    ASSERT_FALSE(t.problems.empty()) << text;
+    EXPECT_NE(t.problems.back().find("languages_tsv: the table has no rows"), std::string::npos)
+        << t.problems.back();
+  }
+}
+
 TEST(TranslationTable, NothingButWellFormedUtf8Passes) {
   const std::pair<const char*, bool> cases[] = {
       {"ñ á é í ó ú ¡ ¿ € 😀", true}, {"", true},

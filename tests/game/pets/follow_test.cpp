@@ -10,7 +10,6 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "game/core/game_manager.h"
 #include "tests/game/pets/pet_world.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/services/object_pool.h"
 #include "tests/support/enemy_world.h"

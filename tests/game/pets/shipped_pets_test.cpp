@@ -10,7 +10,6 @@
 #include "engine/assets/template.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"

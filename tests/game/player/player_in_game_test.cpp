@@ -50,6 +50,33 @@ TEST(PlayerInGame, ADragWalksTheCharacterAndTheLiftSetsOffTheBlast) {
   EXPECT_EQ(run.events().Count("Explode"), 0);
 }
 
+// On the desktop the keys and a stick walk the character as a drag does:
+// D walks it right at full speed, and letting go is the lift.
+TEST(PlayerInGame, TheKeysWalkTheCharacterInAStage) {
+  GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  Player* player = GameManager::instance->player.get();
+  ASSERT_NE(player, nullptr);
+  EnemyManager::instance->ClearEnemiesDead();
+  run.Tap(270, 480);  // the lobby starts the stage with the pointer
+  ASSERT_EQ(run.events().Count("InitStage"), 1);
+  run.Seconds(0.5f);
+  const eng::Vec3 start = player->playerRotation->position();
+  eng::Input& input = run.world().input();
+  input.SetAxis("Horizontal", 1);
+  run.Seconds(1);
+  const eng::Vec3 walked = player->playerRotation->position() - start;
+  EXPECT_NEAR(walked.x, 4.5f, 0.5f) << "full speed, as a full drag";
+  EXPECT_NEAR(walked.z, 0, 0.05f);
+  const int blasts = run.events().Count("Explode");
+  input.SetAxis("Horizontal", 0);
+  run.Frames(2);
+  EXPECT_EQ(run.events().Count("Explode"), blasts + 1);
+  const eng::Vec3 stopped = player->playerRotation->position();
+  run.Seconds(0.5f);
+  EXPECT_NEAR((player->playerRotation->position() - stopped).magnitude(), 0, 0.01f);
+}
+
 TEST(PlayerInGame, WalkingIntoTheGoalEndsTheStage) {
   GameRun run;
   ASSERT_TRUE(run.UntilLobby());

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "game/core/game_global.h"
 #include "game/progress/progress_stream.h"
 #include "tests/support/game_fixture.h"

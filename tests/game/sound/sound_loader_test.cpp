@@ -53,23 +53,23 @@ TEST(SoundLoaderTest, MissingAndBrokenClipsPlayNothing) {
   w.Library(SoundWorld::Record("Song", "BG", false, "Song") + "," +
             SoundWorld::Record("Gone", "FX", true, "Nowhere/Gone") + "," +
             SoundWorld::Record("Broken", "FX", false, "Broken"));
+  eng::LogCapture log;
   SoundController* c = w.Controller();
   ASSERT_NE(c, nullptr);
-  eng::LogCapture log;
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Clip Gone not found")) << "a kept clip is read at once";
+  log.Clear();
   c->PlaySound("Unknown");
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << "an id the library lacks is silent";
-  for (const char* id : {"Gone", "Broken"}) {
-    log.Clear();
-    c->PlaySound(id);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, std::string("Clip ") + id + " not found"))
-        << id;
-    EXPECT_TRUE(c->FXs.empty());
-  }
+  c->PlaySound("Broken");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Clip Broken not found"));
   EXPECT_TRUE(log.Contains("Broken.wav")) << "the unreadable file is named";
-  // A missing file is looked for again at the next request.
+  EXPECT_TRUE(c->FXs.empty());
+  // Named once per clip, not at every play: a fight plays its shots many
+  // times a second.
   log.Clear();
-  c->PlaySound("Gone");
-  EXPECT_TRUE(log.Contains("Clip Gone not found"));
+  for (int i = 0; i < 3; ++i)
+    for (const char* id : {"Gone", "Broken"}) c->PlaySound(id);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
   EXPECT_TRUE(sound_test::Playing(*c)->isPlaying()) << "the music is untouched";
 }
 

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/assets/template_ref.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -129,6 +135,62 @@ TEST(SoundWiring, TheBossTheHordeAndTheCountdownSoundFromTheirTemplates) {
     ASSERT_TRUE(k.raise(run)) << k.what;
     EXPECT_NE(c->Effect(k.sound), nullptr) << k.what;
   }
+}
+
+// Templates and scenes under the content root: JSON files that are neither
+// data assets ("type") nor other asset kinds (which name no entity).
+std::vector<std::string> TemplateNames(const std::filesystem::path& root) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    const nlohmann::json doc = nlohmann::json::parse(std::ifstream(e.path()), nullptr, false);
+    if (!doc.is_object() || doc.contains("type") || !(doc.contains("name") || doc.contains("base")))
+      continue;
+    const std::filesystem::path rel = std::filesystem::relative(e.path(), root);
+    names.push_back((rel.parent_path() / rel.stem()).generic_string());
+  }
+  return names;
+}
+
+// A source outside every group mixes straight into the output: the effects
+// slider does not turn it down and the sound switch does not silence it.
+TEST(SoundWiring, EverySourceOfEveryTemplateAndSceneMixesInAGroup) {
+  GameRun run;
+  ASSERT_TRUE(run.UntilLobby());
+  const eng::AudioMixer& mixer = run.world().Service<eng::AudioMixer>();
+  ASSERT_TRUE(mixer.HasGroup("Master"));
+  eng::Resources& res = run.world().Service<eng::Resources>();
+  std::vector<eng::LoadResult<const eng::Template>> templates;
+  for (const char* scene : {"Loading", "Game"}) templates.push_back(res.LoadSceneTemplate(scene));
+  for (const std::string& name : TemplateNames(std::filesystem::path(ZS_ASSETS_DIR) / "Resources"))
+    templates.push_back(res.LoadTemplate(name));
+  std::vector<std::string> faults;
+  int sources = 0;
+  for (const auto& t : templates) {
+    ASSERT_TRUE(t) << t.error;
+    for (const eng::TemplateNode& node : t->nodes)
+      for (const eng::TemplateComponent& c : node.components) {
+        if (!c.type || c.type->type != typeid(eng::AudioSource)) continue;
+        ++sources;
+        const auto source = eng::ConfiguredCopy(c);
+        const std::string& group = static_cast<const eng::AudioSource&>(*source).outputAudioMixerGroup;
+        if (group.empty() || !mixer.HasGroup(group) || group == mixer.rootName())
+          faults.push_back(t->file + ": " + node.name + ": group \"" + group + "\"");
+      }
+  }
+  EXPECT_GE(sources, 5) << "the guns, the blast and the goal";
+  // Sources the game makes in code (music, effects) are held to the same.
+  std::vector<eng::AudioSource*> live;
+  run.world().ForEachEntity([&](eng::Entity& e) {
+    live.clear();
+    e.GetComponents(live);
+    for (eng::AudioSource* s : live)
+      if (s->outputAudioMixerGroup.empty() || !mixer.HasGroup(s->outputAudioMixerGroup))
+        faults.push_back("running: " + e.name() + ": group \"" + s->outputAudioMixerGroup + "\"");
+  });
+  std::string listing;
+  for (const std::string& f : faults) listing += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << listing;
 }
 
 }  // namespace

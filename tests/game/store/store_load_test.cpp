@@ -13,7 +13,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/entity.h"
 #include "game/core/global_constants.h"
 #include "game/store/purchable_button.h"
 #include "tests/support/game_fixture.h"
