@@ -98,7 +98,7 @@ bool CapNumbersBeyondRange(std::string& text) {
     } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
       size_t j = i + 1;
       while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
-                                 std::strchr("+-.eE", text[j]) != nullptr))
+                                 std::string_view("+-.eE").find(text[j]) != std::string_view::npos))
         ++j;
       const std::string_view number(text.data() + i, j - i);
       double value = 0;
