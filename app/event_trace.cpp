@@ -44,7 +44,10 @@ void EventTrace::Detach() {
 
 void EventTrace::OnEvent(void* self, const std::string& name, const std::string* payload) {
   auto* trace = static_cast<EventTrace*>(self);
-  if (!trace->world_ || !trace->out_) return;
+  if (!trace->world_) return;
+  if (trace->quitAfter_ > 0 && name == "EndStage" && ++trace->stagesEnded_ >= trace->quitAfter_)
+    trace->world_->RequestQuit();
+  if (!trace->out_.is_open() || !trace->out_) return;
   const eng::Time& t = trace->world_->time();
   // Escaping goes through the JSON library; numbers use the game's one format.
   std::string line = "{\"frame\":" + std::to_string(t.frameCount) +

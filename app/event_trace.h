@@ -1,6 +1,8 @@
 #pragma once
 // Writes every bus event raised as one JSON line:
 // {"frame":F,"time":T,"name":"InitStage","payload":null}
+// It can also end the run once a number of stages have ended ("EndStage"),
+// with or without a file.
 #include <fstream>
 #include <string>
 
@@ -15,6 +17,9 @@ class EventTrace {
   bool Open(const std::string& path, std::string& error);
   // Starts tracing the bus of the current World.
   void Attach(eng::World& world);
+  // Asks the World to quit (and save) once `stages` stages have ended; 0:
+  // never.
+  void QuitAfterStages(int stages) { quitAfter_ = stages; }
   // Stops tracing and closes the file.
   void Detach();
   // A write failed (said once, in an error line); the trace stopped there.
@@ -27,6 +32,8 @@ class EventTrace {
   std::string path_;
   eng::World* world_ = nullptr;
   bool failed_ = false;
+  int quitAfter_ = 0;
+  int stagesEnded_ = 0;
 };
 
 }  // namespace app

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   // Drawn in the window and in --screenshot pictures alike.
   if (o.debugDraw) eng::DebugDraw::Of(world).SetEnabled(true);
   app::RunContext ctx{world, o, &gStop};
-  game::AutoPlayer autoplay(o.seed);  // its own draws, apart from the World's
+  // Its own draws, apart from the World's.
+  game::AutoPlayer autoplay(o.seed, o.novice ? game::PlayStyle::Novice : game::PlayStyle::Skilled);
   if (o.autoplay) ctx.autoplay = &autoplay;
 
   app::EventTrace trace;
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     trace.Attach(world);
+  }
+  if (o.stages) {
+    trace.QuitAfterStages(*o.stages);
+    if (o.traceEvents.empty()) trace.Attach(world);
   }
   if (!o.replayInput.empty() && !world.input().StartReplay(o.replayInput, &error)) {
     eng::Log::Error(error);

@@ -47,6 +47,7 @@ const char* UsageText() {
   return "usage: zombie-sweep [options]\n"
          "  --headless              no window and no sound card\n"
          "  --frames N              quit (and save) after N frames\n"
+         "  --stages N              quit (and save) once N stages have ended (N >= 1)\n"
          "  --seed N                seed of the random generator\n"
          "  --size WxH              window size in pixels (default 540x960)\n"
          "  --fullscreen            start in full screen (F11 toggles)\n"
@@ -59,7 +60,8 @@ const char* UsageText() {
          "  --trace-events FILE     write every bus event as a JSON line\n"
          "  --record-input FILE     write the finger of every frame as JSON lines\n"
          "  --replay-input FILE     play a recorded finger back\n"
-         "  --autoplay              a built-in player plays (through the same finger)\n"
+         "  --autoplay [KIND]       a built-in player plays (through the same finger):\n"
+         "                          skilled (the default) or novice\n"
          "  --dump-world FRAME:FILE write the active entities at that frame (>= 1) as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
          "  --audio-out FILE        with --headless: write the mixed sound as a 48 kHz WAV\n"
@@ -90,6 +92,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.fullscreen = true;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+      // The kind is optional: a word that is no flag names it.
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        const std::string_view kind = argv[++i];
+        if (kind != "skilled" && kind != "novice") {
+          error = "--autoplay takes skilled or novice, not \"" + std::string(kind) + "\"";
+          return std::nullopt;
+        }
+        o.novice = kind == "novice";
+      }
     } else if (flag == "--debug-draw") {
       o.debugDraw = true;
     } else if (flag == "--run-in-background") {
@@ -102,6 +113,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       int n = 0;
       if (!value(v) || !Whole(flag, v, 0, n, error)) return std::nullopt;
       o.frames = n;
+    } else if (flag == "--stages") {
+      int n = 0;
+      if (!value(v) || !Whole(flag, v, 1, n, error)) return std::nullopt;
+      o.stages = n;
     } else if (flag == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.seed)) {

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
   bool headless = false;
   std::optional<int> frames;
+  std::optional<int> stages;  // quit (and save) once this many stages have ended
   uint64_t seed = 0;
   int width = 540, height = 960;
   bool fullscreen = false;
@@ -25,6 +26,7 @@ struct Options {
   std::string screenshot;
   std::string audioOut;  // headless: the mixed sound of the run as a WAV
   bool autoplay = false;   // the built-in player steers the finger
+  bool novice = false;     // --autoplay novice: a newcomer rather than the skilled player
   bool debugDraw = false;  // collider outlines and other debug lines over the scene
   std::string viewMap;
   float viewYaw = 0;  // degrees the viewer's camera is turned about y

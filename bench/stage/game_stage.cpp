@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/stage/measured_span.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
 #include "engine/core/entity.h"
@@ -154,6 +155,7 @@ bool RunGame(const StageOptions& options, const StageLayout& layout, const GameS
       allocationsBefore = bench::AllocationCount();
       bench::ArmAllocationTrap(true);
       killedBefore = game::EnemyManager::instance->enemiesDead.size();
+      ZS_MEASURED_BEGIN();
     }
     const float a = kHalfPi - turnRate * static_cast<float>(frame + 1) * kFrameSeconds;
     finger.position = centre + eng::Vec2{std::cos(a), std::sin(a)} * kFingerRadius;
@@ -162,6 +164,7 @@ bool RunGame(const StageOptions& options, const StageLayout& layout, const GameS
     world.Tick(kFrameSeconds);
     if (frame >= options.warmup) measured += Clock::now() - began;
   }
+  ZS_MEASURED_END();
   bench::ArmAllocationTrap(false);
   timers.SetEnabled(false);
   const double frames = options.frames;

@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
   if (options.raw) {
     RawNavSettings nav;
     RawZombieSettings zombies;
-    ok = LoadRawSettings(resources, nav, zombies, error) && RunRaw(options, layout, nav, zombies, figures, error);
+    RawLayers layers;
+    ok = LoadRawSettings(resources, nav, zombies, layers, error) &&
+         RunRaw(options, layout, nav, zombies, layers, figures, error);
   } else {
     ok = RunGame(options, layout, {kMap, kAgentZombie, kBodyZombie}, figures, error);
   }

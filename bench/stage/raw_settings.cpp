@@ -51,10 +51,51 @@ bool ReadComponent(const nlohmann::json& tpl, const std::string& path, const cha
   return false;
 }
 
+int LayerNamed(const nlohmann::json& names, const std::string& name) {
+  for (auto it = names.begin(); it != names.end(); ++it)
+    if (it->is_string() && it->get<std::string>() == name) return std::stoi(it.key());
+  return -1;
+}
+
+// The table as the engine reads it; the engine has already refused a broken
+// one in the tests, so only what the raw run needs is checked here.
+bool ReadLayers(const std::string& path, RawLayers& layers, std::string& error) {
+  nlohmann::json j;
+  if (!ReadFile(path, j, error)) return false;
+  const auto names = j.find("names");
+  if (names == j.end() || !names->is_object()) {
+    error = path + ".names: must be an object of layer numbers to names";
+    return false;
+  }
+  layers.player = LayerNamed(*names, "Player");
+  layers.enemy = LayerNamed(*names, "Enemy");
+  if (layers.player < 0 || layers.enemy < 0) {
+    error = path + ".names: must name the layers \"Player\" and \"Enemy\"";
+    return false;
+  }
+  layers.masks.fill(0xffffffffu);
+  const auto ignores = j.find("ignores");
+  if (ignores == j.end()) return true;
+  for (auto it = ignores->begin(); it != ignores->end(); ++it) {
+    const int a = LayerNamed(*names, it.key());
+    for (const auto& other : *it) {
+      const int b = other.is_string() ? LayerNamed(*names, other.get<std::string>()) : -1;
+      if (a < 0 || b < 0) {
+        error = path + ".ignores[\"" + it.key() + "\"]: names a layer the table does not";
+        return false;
+      }
+      layers.masks[static_cast<size_t>(a)] &= ~(1u << b);
+      layers.masks[static_cast<size_t>(b)] &= ~(1u << a);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadRawSettings(const std::string& resourcesDir, RawNavSettings& nav, RawZombieSettings& z,
-                     std::string& error) {
+                     RawLayers& layers, std::string& error) {
+  if (!ReadLayers(resourcesDir + "/Data/Layers.json", layers, error)) return false;
   const std::string navPath = resourcesDir + "/BenchMaps/Navigation.json";
   const std::string bodyPath = resourcesDir + "/BenchMaps/ZombieBody.json";
   const std::string agentPath = resourcesDir + "/BenchMaps/ZombieAgent.json";

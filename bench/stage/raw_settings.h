@@ -3,6 +3,8 @@
 // bench's own content files (BenchMaps/), so they are the ones the game's run
 // plays with: the nav mesh settings, and the movement values the two zombie
 // variants write out.
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace stage_bench {
@@ -21,9 +23,17 @@ struct RawZombieSettings {
   float bodyCapsuleRadius = 0, bodyCapsuleHeight = 0;
 };
 
+// The game's layer table (Data/Layers.json): the layers of the character
+// and the zombies, and which layer pairs collide (bit M of masks[L] set:
+// layers L and M meet), so the raw run filters its pairs as the game does.
+struct RawLayers {
+  int player = 0, enemy = 0;
+  std::array<uint32_t, 32> masks{};
+};
+
 // False, with `error` naming the file and the value, when one is missing or
 // not a number.
 bool LoadRawSettings(const std::string& resourcesDir, RawNavSettings& nav, RawZombieSettings& zombies,
-                     std::string& error);
+                     RawLayers& layers, std::string& error);
 
 }  // namespace stage_bench

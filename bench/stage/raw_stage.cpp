@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/stage/measured_span.h"
 
 namespace stage_bench {
 namespace {
@@ -152,11 +153,14 @@ std::unique_ptr<dtNavMesh, NavMeshDeleter> BuildNavMesh(const StageLayout& layou
 
 // --- Bullet -------------------------------------------------------------------
 
-// As the game filters its pairs: only where a dynamic body takes part can
-// anything push, so other pairs never reach the narrow phase.
+// As the game filters its pairs: layers the collision matrix keeps apart
+// never meet, and only where a dynamic body takes part can anything push, so
+// other pairs never reach the narrow phase.
 class DynamicPairsOnly final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
     return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
@@ -181,15 +185,16 @@ struct Physics {
   DynamicPairsOnly filter;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  const RawLayers& layers;
 
-  Physics() {
+  explicit Physics(const RawLayers& l) : layers(l) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
   }
   ~Physics() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  btRigidBody* Add(btCollisionShape* shape, float mass, const btTransform& pose, bool kinematic) {
+  btRigidBody* Add(btCollisionShape* shape, float mass, const btTransform& pose, bool kinematic, int layer) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0 && !kinematic) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, shape, inertia);
@@ -200,37 +205,83 @@ struct Physics {
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
     }
-    world.addRigidBody(body);
+    world.addRigidBody(body, static_cast<int>(1u << layer), static_cast<int>(layers.masks[static_cast<size_t>(layer)]));
     return body;
   }
 };
 
-// The way from an agent to the goal: the straight line when a walk along the
-// mesh meets no edge, else the searched path's first corner further than
-// 0.1 away, as the engine's path query and the game's agents take it.
+// The way from an agent to the goal, found and kept as the game's zombies
+// find and keep theirs: the straight line when a walk along the mesh meets no
+// edge, else the searched path; kept while the goal stays on the polygon it
+// was found for and the agent on its corridor. The agent heads for the first
+// corner of it ahead that is further than 0.1 away, or for the goal.
 constexpr float kQueryExtents[3] = {1, 2, 1};
 constexpr int kMaxPolys = 512;
-struct Way {
+struct Scratch {
   dtPolyRef polys[kMaxPolys];
+  dtPolyRef refs[kMaxPolys];
   float corners[kMaxPolys * 3];
 };
+struct KeptWay {
+  std::vector<dtPolyRef> polys;  // the corridor
+  std::vector<float> corners;    // x, y, z each
+  std::vector<int> cornerPolys;  // index in polys entered at each corner
+  dtPolyRef goal = 0;
+};
 
-const float* FirstCorner(const dtNavMeshQuery& q, const dtQueryFilter& filter, dtPolyRef from, const float* at,
-                         dtPolyRef goalRef, const float* goal, Way& way) {
-  if (!from || !goalRef || from == goalRef) return goal;
+// False when no way was found (the agent then heads for the goal).
+bool FindWay(const dtNavMeshQuery& q, const dtQueryFilter& filter, dtPolyRef from, const float* at, dtPolyRef goalRef,
+             const float* goal, KeptWay& way, Scratch& s) {
+  way.polys.clear();
+  way.corners.clear();
+  way.cornerPolys.clear();
+  way.goal = 0;
+  if (!from || !goalRef) return false;
   float t = 0, normal[3];
   int count = 0;
-  if (dtStatusSucceed(q.raycast(from, at, goal, &filter, &t, normal, way.polys, &count, kMaxPolys)) &&
-      t == FLT_MAX && count > 0 && way.polys[count - 1] == goalRef)
-    return goal;
+  if (from != goalRef &&
+      dtStatusSucceed(q.raycast(from, at, goal, &filter, &t, normal, s.polys, &count, kMaxPolys)) &&
+      t == FLT_MAX && count > 0 && s.polys[count - 1] == goalRef) {
+    way.polys.assign(s.polys, s.polys + count);
+    way.corners.insert(way.corners.end(), {at[0], at[1], at[2], goal[0], goal[1], goal[2]});
+    way.cornerPolys.insert(way.cornerPolys.end(), {0, count - 1});
+    way.goal = goalRef;
+    return true;
+  }
   count = 0;
-  if (dtStatusFailed(q.findPath(from, goalRef, at, goal, &filter, way.polys, &count, kMaxPolys)) || !count)
-    return goal;
+  if (dtStatusFailed(q.findPath(from, goalRef, at, goal, &filter, s.polys, &count, kMaxPolys)) || !count)
+    return false;
+  float end[3] = {goal[0], goal[1], goal[2]};
+  if (s.polys[count - 1] != goalRef) q.closestPointOnPoly(s.polys[count - 1], goal, end, nullptr);
   int corners = 0;
-  if (dtStatusFailed(q.findStraightPath(at, goal, way.polys, count, way.corners, nullptr, nullptr, &corners,
-                                        kMaxPolys)))
-    return goal;
-  for (int i = 1; i < corners; ++i) {
+  if (dtStatusFailed(q.findStraightPath(at, end, s.polys, count, s.corners, nullptr, s.refs, &corners, kMaxPolys)))
+    return false;
+  way.polys.assign(s.polys, s.polys + count);
+  int along = 0;
+  for (int i = 0; i < corners; ++i) {
+    way.corners.insert(way.corners.end(), {s.corners[i * 3], s.corners[i * 3 + 1], s.corners[i * 3 + 2]});
+    int k = along;
+    while (k < count && s.polys[k] != s.refs[i]) ++k;
+    if (k < count) along = k;
+    way.cornerPolys.push_back(i + 1 == corners ? count - 1 : along);
+  }
+  way.goal = goalRef;
+  return true;
+}
+
+const float* Aim(const dtNavMeshQuery& q, const dtQueryFilter& filter, dtPolyRef from, const float* at,
+                 dtPolyRef goalRef, const float* goal, KeptWay& way, Scratch& s) {
+  int along = -1;
+  if (way.goal && way.goal == goalRef)
+    for (size_t i = 0; i < way.polys.size() && along < 0; ++i)
+      if (way.polys[i] == from) along = static_cast<int>(i);
+  if (along < 0) {
+    if (!FindWay(q, filter, from, at, goalRef, goal, way, s)) return goal;
+    along = 0;
+  }
+  const size_t n = way.cornerPolys.size();
+  for (size_t i = 1; i + 1 < n; ++i) {
+    if (way.cornerPolys[i] <= along) continue;
     const float* c = &way.corners[i * 3];
     const float dx = c[0] - at[0], dz = c[2] - at[2];
     if (dx * dx + dz * dz > 0.01f) return c;
@@ -245,7 +296,7 @@ btTransform PoseAt(Float3 p, float yawDegrees = 0) {
 }  // namespace
 
 bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNavSettings& nav,
-            const RawZombieSettings& zs, Figures& figures, std::string& error) {
+            const RawZombieSettings& zs, const RawLayers& layers, Figures& figures, std::string& error) {
   auto mesh = BuildNavMesh(layout, nav, error);
   if (!mesh) return false;
   const size_t count = layout.zombies.size();
@@ -261,10 +312,10 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     return false;
   }
 
-  Physics physics;
+  Physics physics(layers);
   for (const Box& b : layout.boxes) {
     physics.shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.halfExtents.x, b.halfExtents.y, b.halfExtents.z)));
-    physics.Add(physics.shapes.back().get(), 0, PoseAt(b.center, b.yawDegrees), false);
+    physics.Add(physics.shapes.back().get(), 0, PoseAt(b.center, b.yawDegrees), false, b.layer);
   }
   // Capsule shapes stand on their foot: the collider's centre is half its
   // height up.
@@ -279,7 +330,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   physics.shapes.push_back(std::make_unique<btCapsuleShape>(kCharacterRadius, kCharacterHeight - 2 * kCharacterRadius));
   btRigidBody* character = physics.Add(physics.shapes.back().get(), kCharacterMass,
                                        PoseAt({layout.start.x, layout.start.y + kCharacterHeight / 2, layout.start.z}),
-                                       false);
+                                       false, layers.player);
   character->setLinearFactor(btVector3(1, 0, 1));
   character->setAngularFactor(btVector3(0, 0, 0));
   character->setGravity(btVector3(0, 0, 0));
@@ -289,6 +340,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     int crowdIndex;
     btRigidBody* body;
     int nextUpdate;  // frame of its next velocity
+    KeptWay way;
   };
   std::vector<Agent> agents;
   std::vector<btRigidBody*> bodies;
@@ -314,9 +366,15 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
         error = "raw run: the crowd refused an agent";
         return false;
       }
-      agents.push_back({index, physics.Add(agentShape, 0, PoseAt({at.x, at.y + agentLift, at.z}), true), 0});
+      agents.push_back({index, physics.Add(agentShape, 0, PoseAt({at.x, at.y + agentLift, at.z}), true, layers.enemy), 0, {}});
+      // Room for a long way round, so a longer one found mid-run does not
+      // allocate (the game's zombies keep theirs as they grow).
+      KeptWay& way = agents.back().way;
+      way.polys.reserve(kMaxPolys);
+      way.corners.reserve(kMaxPolys * 3);
+      way.cornerPolys.reserve(kMaxPolys);
     } else {
-      btRigidBody* b = physics.Add(bodyShape, zs.bodyMass, PoseAt({at.x, at.y + bodyLift, at.z}), false);
+      btRigidBody* b = physics.Add(bodyShape, zs.bodyMass, PoseAt({at.x, at.y + bodyLift, at.z}), false, layers.enemy);
       b->setLinearFactor(btVector3(1, 0, 1));
       b->setAngularFactor(btVector3(0, 1, 0));
       b->setGravity(btVector3(0, 0, 0));
@@ -326,7 +384,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
 
   const dtNavMeshQuery* query = crowd->getNavMeshQuery();
   const dtQueryFilter filter;
-  Way way;
+  Scratch scratch;
   std::mt19937 random(static_cast<uint32_t>(options.seed));
   std::uniform_int_distribution<int> framesAhead(1, 3);
   std::vector<btVector3> bodyVelocity(bodies.size(), btVector3(0, 0, 0));
@@ -339,6 +397,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
       physicsTime = navigationTime = gameTime = {};
       allocationsBefore = bench::AllocationCount();
       bench::ArmAllocationTrap(true);
+      ZS_MEASURED_BEGIN();
     }
     const auto t0 = Clock::now();
     // The physics step: agents' bodies follow their agents, bodies take the
@@ -371,7 +430,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
       a.nextUpdate = frame + framesAhead(random);
       const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
       const float* p = ag->npos;
-      const float* aim = FirstCorner(*query, filter, ag->corridor.getFirstPoly(), p, goalRef, goalOnMesh, way);
+      const float* aim = Aim(*query, filter, ag->corridor.getFirstPoly(), p, goalRef, goalOnMesh, a.way, scratch);
       btVector3 d(aim[0] - p[0], 0, aim[2] - p[2]);
       const float length = d.length();
       if (length > 1e-5f) d *= zs.agentSpeed / length;
@@ -392,6 +451,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     gameTime += t2 - t1;
     navigationTime += t3 - t2;
   }
+  ZS_MEASURED_END();
   bench::ArmAllocationTrap(false);
   const double frames = options.frames;
   figures = {};

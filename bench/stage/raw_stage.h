@@ -16,6 +16,6 @@
 namespace stage_bench {
 
 bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNavSettings& nav,
-            const RawZombieSettings& zombies, Figures& figures, std::string& error);
+            const RawZombieSettings& zombies, const RawLayers& layers, Figures& figures, std::string& error);
 
 }  // namespace stage_bench

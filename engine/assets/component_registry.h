@@ -103,6 +103,14 @@ bool RegisterDataAsset(std::string_view name) {
   t.read = [](const Json& j, ParseContext& ctx, Setter<DataAsset>& out) {
     Setter<T> inner;
     if (!ReadObject<T>(j, ctx, inner, {"type"})) return false;
+    if (!FieldsOf<T>().rules().empty()) {
+      // Whole-object rules see the file's values on a copy of their own, so
+      // a broken file is refused before anything of it is used.
+      T probe;
+      inner(probe, InstanceContext{});
+      for (const auto rule : FieldsOf<T>().rules())
+        if (!rule(probe, ctx)) return false;
+    }
     out = [inner = std::move(inner)](DataAsset& a, const InstanceContext& ic) {
       inner(static_cast<T&>(a), ic);
     };

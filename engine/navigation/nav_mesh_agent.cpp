@@ -60,6 +60,11 @@ bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& path) const {
   return nw->CalculatePath(*this, target, path);
 }
 
+int NavMeshAgent::FindOnPath(const NavMeshPath& path, Vec3 target) const {
+  const NavigationWorld* nw = ModuleOf(*this, handle_);
+  return nw ? nw->FindOnPath(*this, path, target) : -1;
+}
+
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
   const NavigationWorld* nw = ModuleOf(*this, handle_);
   return nw ? nw->PathStatus(*this) : NavMeshPathStatus::PathInvalid;

@@ -41,6 +41,12 @@ class NavMeshAgent final : public Component {
   // A path from where the agent stands; no side effect. False (PathInvalid)
   // when the agent is off the mesh or the target is off its mesh.
   bool CalculatePath(Vec3 target, NavMeshPath& path) const;
+  // Whether `path`, found by CalculatePath, still holds for `target`: the
+  // index in path.polygons of the polygon the agent stands on, or -1 when
+  // the target has moved to another polygon than the path's goal, or the
+  // agent has left the path's corridor (or the mesh). A path that holds
+  // needs no new query: within one polygon the way to the goal is straight.
+  int FindOnPath(const NavMeshPath& path, Vec3 target) const;
   NavMeshPathStatus pathStatus() const;
   bool hasPath() const;
   bool isOnNavMesh() const;

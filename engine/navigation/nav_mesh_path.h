@@ -17,10 +17,21 @@ enum class NavMeshPathStatus : uint8_t {
 struct NavMeshPath {
   NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
   std::vector<Vec3> corners;  // the straight path, start..end
+  // What the path was found over, so its owner can tell whether it still
+  // holds (NavMeshAgent::FindOnPath) instead of asking again: the mesh's
+  // polygons it crosses (its corridor), start..end; for each corner, the
+  // index in `polygons` of the polygon the path enters there; and the
+  // polygon of the goal asked for.
+  std::vector<uint64_t> polygons;
+  std::vector<int32_t> cornerPolygons;
+  uint64_t goalPolygon = 0;
 
   void Clear() {
     status = NavMeshPathStatus::PathInvalid;
     corners.clear();
+    polygons.clear();
+    cornerPolygons.clear();
+    goalPolygon = 0;
   }
 };
 

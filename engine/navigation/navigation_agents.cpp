@@ -163,11 +163,26 @@ bool NavigationWorld::CalculatePath(const NavMeshAgent& a, Vec3 target, NavMeshP
   const bool moved = Moved(placed, a.written_);
   const Vec3 from = moved ? placed : s->crowd->Position(a.crowdIndex_);
   const detour::PathResult r =
-      s->query->FindPath(from, target, s->extents, path.corners, moved ? 0 : s->crowd->Polygon(a.crowdIndex_));
+      s->query->FindPath(from, target, s->extents, path, moved ? 0 : s->crowd->Polygon(a.crowdIndex_));
   path.status = r == detour::PathResult::Complete  ? NavMeshPathStatus::PathComplete
                 : r == detour::PathResult::Partial ? NavMeshPathStatus::PathPartial
                                                    : NavMeshPathStatus::PathInvalid;
   return r != detour::PathResult::Invalid;
+}
+
+int NavigationWorld::FindOnPath(const NavMeshAgent& a, const NavMeshPath& path, Vec3 target) const {
+  const SurfaceSlot* s = SlotOf(a);
+  if (!s || path.status == NavMeshPathStatus::PathInvalid || path.polygons.empty() || !IsFinite(target))
+    return -1;
+  // Moved by code since the crowd placed it: wherever it is now, the crowd
+  // does not know its polygon yet.
+  if (Moved(a.transform().position(), a.written_)) return -1;
+  if (s->query->PolygonOf(target, s->extents) != path.goalPolygon) return -1;
+  const uint64_t at = s->crowd->Polygon(a.crowdIndex_);
+  if (!at) return -1;
+  for (size_t i = 0; i < path.polygons.size(); ++i)
+    if (path.polygons[i] == at) return static_cast<int>(i);
+  return -1;
 }
 
 NavMeshPathStatus NavigationWorld::PathStatus(const NavMeshAgent& a) const {

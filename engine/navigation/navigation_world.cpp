@@ -205,7 +205,7 @@ bool NavigationWorld::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
   const int surface = SurfaceUnder(from, nullptr);
   if (surface < 0) return false;
   const SurfaceSlot& s = surfaces_[static_cast<size_t>(surface)];
-  const detour::PathResult r = s.query->FindPath(from, to, s.extents, path.corners);
+  const detour::PathResult r = s.query->FindPath(from, to, s.extents, path);
   path.status = r == detour::PathResult::Complete  ? NavMeshPathStatus::PathComplete
                 : r == detour::PathResult::Partial ? NavMeshPathStatus::PathPartial
                                                    : NavMeshPathStatus::PathInvalid;

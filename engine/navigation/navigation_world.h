@@ -64,6 +64,7 @@ class NavigationWorld {
   void SetVelocity(NavMeshAgent& a, Vec3 v);
   bool SetDestination(NavMeshAgent& a, Vec3 target);
   bool CalculatePath(const NavMeshAgent& a, Vec3 target, NavMeshPath& path);
+  int FindOnPath(const NavMeshAgent& a, const NavMeshPath& path, Vec3 target) const;
   NavMeshPathStatus PathStatus(const NavMeshAgent& a) const;
   bool HasPath(const NavMeshAgent& a) const;
   bool OnMesh(const NavMeshAgent& a) const;

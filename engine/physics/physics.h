@@ -56,6 +56,10 @@ void SetLayerName(int layer, std::string name);
 int NameToLayer(std::string_view name);  // -1 when no layer has that name
 std::string_view LayerToName(int layer);
 uint32_t GetMask(std::initializer_list<std::string_view> names);
+// The collision matrix (see PhysicsWorld): layers that ignore each other
+// neither push, touch nor trigger; ray casts and overlaps still see both.
+void IgnoreLayerCollision(int a, int b, bool ignore = true);
+bool GetIgnoreLayerCollision(int a, int b);
 
 }  // namespace Physics
 }  // namespace eng

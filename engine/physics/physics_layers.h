@@ -1,14 +1,20 @@
 #pragma once
-// The names of a game's entity layers, as content: a data asset
-//   {"type": "PhysicsLayers", "names": {"0": "Default", "9": "Enemy"}}
+// The names of a game's entity layers and which of them never meet, as
+// content: a data asset
+//   {"type": "PhysicsLayers", "names": {"0": "Default", "9": "Enemy", "11": "Ground"},
+//    "ignores": {"Enemy": ["Ground"], "Ground": ["Enemy"]}}
 // Loading it installs the names into the current World's physics
-// (Physics::NameToLayer, LayerToName, GetMask), so load it before content that
-// names layers. And LayerMask: a mask that content writes as a list of layer
-// numbers or names, [9, "Obstacle"].
+// (Physics::NameToLayer, LayerToName, GetMask) and the collision matrix
+// (Physics::GetIgnoreLayerCollision), so load it before content that names
+// layers. "ignores" lists, by name, the layers each layer does not collide
+// with; it must say each pair from both sides. And LayerMask: a mask that
+// content writes as a list of layer numbers or names, [9, "Obstacle"].
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/data_asset.h"
 #include "engine/assets/json_access.h"
@@ -28,9 +34,22 @@ struct LayerNames {
                         std::function<void(LayerNames&, const InstanceContext&)>& out);
 };
 
+// Layer name to the names of the layers it ignores, as written; checked
+// against the table's names by PhysicsLayers.
+struct LayerIgnores {
+  std::vector<std::pair<std::string, std::vector<std::string>>> lists;
+
+  static bool ReadField(const Json& j, ParseContext& ctx,
+                        std::function<void(LayerIgnores&, const InstanceContext&)>& out);
+};
+
 class PhysicsLayers final : public DataAsset {
  public:
   LayerNames names;
+  LayerIgnores ignores;
+
+  // Bit M of masks[L] set: layers L and M collide.
+  std::array<uint32_t, 32> CollisionMasks() const;
 
   static void Reflect(Fields<PhysicsLayers>& f);
   // Replaces the layer table of `world` with these names.

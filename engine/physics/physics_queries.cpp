@@ -134,5 +134,14 @@ uint32_t GetMask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
+void IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (PhysicsWorld* pw = Current()) pw->IgnoreLayerCollision(a, b, ignore);
+}
+
+bool GetIgnoreLayerCollision(int a, int b) {
+  PhysicsWorld* pw = Current();
+  return pw && pw->GetIgnoreLayerCollision(a, b);
+}
+
 }  // namespace Physics
 }  // namespace eng

@@ -44,6 +44,7 @@ constexpr size_t kPrefetchAhead = 8;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<bullet::BulletScene>()) {
+  collisionMasks_.fill(0xffffffffu);
   // Contact events come in bursts (a body dying inside a trigger, a pack
   // walking through one); room in advance keeps the first burst of a stage
   // from allocating mid-fight. The buffers only grow, so later ones reuse it.
@@ -590,6 +591,33 @@ int PhysicsWorld::NameToLayer(std::string_view name) const {
 std::string_view PhysicsWorld::LayerToName(int layer) const {
   if (layer < 0 || layer >= 32) return {};
   return layerNames_[static_cast<size_t>(layer)];
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+  std::array<uint32_t, 32> masks = collisionMasks_;
+  const uint32_t bitA = 1u << a, bitB = 1u << b;
+  auto& ma = masks[static_cast<size_t>(a)];
+  auto& mb = masks[static_cast<size_t>(b)];
+  if (ignore) {
+    ma &= ~bitB;
+    mb &= ~bitA;
+  } else {
+    ma |= bitB;
+    mb |= bitA;
+  }
+  SetCollisionMasks(masks);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+  return !(collisionMasks_[static_cast<size_t>(a)] & (1u << b));
+}
+
+void PhysicsWorld::SetCollisionMasks(const std::array<uint32_t, 32>& masks) {
+  if (masks == collisionMasks_) return;
+  collisionMasks_ = masks;
+  scene_->SetCollisionMasks(masks);
 }
 
 }  // namespace eng

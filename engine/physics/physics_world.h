@@ -101,6 +101,14 @@ class PhysicsWorld {
   void SetLayerName(int layer, std::string name);
   int NameToLayer(std::string_view name) const;
   std::string_view LayerToName(int layer) const;
+  // The collision matrix: whether bodies and colliders of two layers meet
+  // (push, touch, trigger) at all. Symmetric; every pair meets by default.
+  // Queries are not filtered by it (they have their own layer masks).
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  // Bit M of masks[L] set: layers L and M meet. Must be symmetric.
+  void SetCollisionMasks(const std::array<uint32_t, 32>& masks);
+  const std::array<uint32_t, 32>& collisionMasks() const { return collisionMasks_; }
 
   // Wire shapes of every collider (triggers in their own colour).
   void DrawColliders(DebugDraw& draw) const;
@@ -205,6 +213,7 @@ class PhysicsWorld {
   float fixedDelta_ = 0.02f;
   Vec3 gravity_{0, -9.81f, 0};
   std::array<std::string, 32> layerNames_;
+  std::array<uint32_t, 32> collisionMasks_;
 
   // Pairs of the last step, sorted by key, and the buffers of the next.
   std::vector<Pair> pairs_, nextPairs_;

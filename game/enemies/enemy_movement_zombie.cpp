@@ -14,6 +14,8 @@ namespace {
 constexpr int kMinFrames = 1, kMaxFrames = 3;
 // A corner of the way nearer than this counts as passed, units.
 constexpr float kCornerReached = 0.1f;
+// Corners a kept way has room for before it grows.
+constexpr size_t kPathRoom = 16;
 }  // namespace
 
 void EnemyMovementZombie::CheckMovement(Player& player, float /*distance*/) {
@@ -33,15 +35,26 @@ void EnemyMovementZombie::CheckMovement(Player& player, float /*distance*/) {
 eng::Vec3 EnemyMovementZombie::Aim(const eng::NavMeshAgent& agent, eng::Vec3 player) {
   // Straight at the player while nothing stands between; behind a block the
   // way round it: a velocity into a wall would only slide along it, and stop
-  // for good where the wall faces the player square on.
-  if (!agent.CalculatePath(player, path_)) return player;
+  // for good where the wall faces the player square on. The way is kept
+  // while the player stays on its goal's polygon and the zombie on its
+  // corridor; only then is it asked for again.
+  int along = agent.FindOnPath(path_, player);
+  if (along < 0) {
+    if (!agent.CalculatePath(player, path_)) return player;
+    along = 0;
+  }
   const eng::Vec3 at = transform().position();
-  for (size_t i = 1; i < path_.corners.size(); ++i) {
+  // The corners between: the first one ahead that is not reached yet. The
+  // last corner is where the player was when the way was found; the player
+  // itself is aimed at instead, at the height of the mesh there.
+  for (size_t i = 1; i + 1 < path_.corners.size(); ++i) {
+    if (path_.cornerPolygons[i] <= along) continue;  // passed: the zombie is beyond it
     eng::Vec3 d = path_.corners[i] - at;
     d.y = 0;
     if (d.sqrMagnitude() > kCornerReached * kCornerReached) return path_.corners[i];
   }
-  return player;
+  if (path_.corners.empty()) return player;
+  return {player.x, path_.corners.back().y, player.z};
 }
 
 void EnemyMovementZombie::UpdateRotation(eng::Transform& t) {
@@ -65,6 +78,12 @@ void EnemyMovementZombie::Go() {
 
 void EnemyMovementZombie::Init() {
   init = true;
+  path_.Clear();  // a way over the last stage's mesh
+  // Room for a way round a few blocks, taken as the zombie is set up rather
+  // than in the middle of a chase.
+  path_.corners.reserve(kPathRoom);
+  path_.cornerPolygons.reserve(kPathRoom);
+  path_.polygons.reserve(4 * kPathRoom);
   eng::NavMeshAgent* agent = nav.get();
   if (!agent) return;
   agent->SetEnabled(true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/navigation/nav_mesh_path.h"
 
 namespace eng::detour {
 
@@ -33,8 +34,14 @@ class DetourQuery {
   // corners) when either end is outside `halfExtents` of the mesh.
   // `fromPolygon`, when not 0, is the polygon `from` is known to lie on (an
   // agent's, from its crowd), which saves looking it up.
-  PathResult FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners,
+  // The path's corners, corridor and goal polygon go to `path` (its status
+  // is left to the caller).
+  PathResult FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, NavMeshPath& path,
                       uint64_t fromPolygon = 0) const;
+  // The polygon nearest `p` within `halfExtents`, 0 when none. The last
+  // point asked about (here or as a path's goal) is remembered: a crowd
+  // asks about one point, its target, by the thousand each frame.
+  uint64_t PolygonOf(Vec3 p, Vec3 halfExtents) const;
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 // be resized in place (an entity that shrinks every frame must not allocate).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -118,6 +119,20 @@ struct BulletScene::Impl {
   std::vector<int32_t> freeObjects;
   btEmptyShape emptyShape;  // the shape of every body of no part
   Vec3 gravity{0, -9.81f, 0};
+  std::array<uint32_t, 32> layerMasks = AllLayers();
+
+  static std::array<uint32_t, 32> AllLayers() {
+    std::array<uint32_t, 32> all;
+    all.fill(0xffffffffu);
+    return all;
+  }
+  // The layers an object of `group` (its parts' layer bits) may meet.
+  uint32_t MaskOf(uint32_t group) const {
+    uint32_t mask = 0;
+    for (uint32_t bits = group; bits; bits &= bits - 1) mask |= layerMasks[static_cast<size_t>(__builtin_ctz(bits))];
+    return mask;
+  }
+  void SetProxyGroup(Object& o, uint32_t group);
 
   Object& At(int32_t handle) const { return *objects[static_cast<size_t>(handle)]; }
   int32_t Store(std::unique_ptr<Object> object);

@@ -183,6 +183,9 @@ Vec3 BulletScene::SweepBody(int32_t object, Vec3 delta) const {
   }
   QueryFilter filter;
   filter.ignoreObject = object;
+  // It is stopped only by the layers it may meet.
+  if (const btBroadphaseProxy* proxy = o.co->getBroadphaseHandle())
+    filter.layerMask = static_cast<uint32_t>(proxy->m_collisionFilterMask);
   const btTransform start = o.co->getWorldTransform();
   btVector3 moved(0, 0, 0);
   btVector3 remaining = ToBt(delta);

@@ -145,9 +145,20 @@ int32_t BulletScene::Impl::Store(std::unique_ptr<Object> object) {
 
 void BulletScene::Impl::AddToWorld(Object& o, uint32_t group) {
   const int g = static_cast<int>(group);
-  const int all = -1;
-  if (o.body) world->addRigidBody(o.body, g, all);
-  else world->addCollisionObject(o.co.get(), g, all);
+  const int mask = static_cast<int>(MaskOf(group));
+  if (o.body) world->addRigidBody(o.body, g, mask);
+  else world->addCollisionObject(o.co.get(), g, mask);
+}
+
+void BulletScene::Impl::SetProxyGroup(Object& o, uint32_t group) {
+  btBroadphaseProxy* proxy = o.co->getBroadphaseHandle();
+  if (!proxy) return;
+  const int g = static_cast<int>(group), mask = static_cast<int>(MaskOf(group));
+  if (proxy->m_collisionFilterGroup == g && proxy->m_collisionFilterMask == mask) return;
+  // Pairs are judged when they are made: an object on another layer is
+  // filed again, so the pairs it has are those its new layer may have.
+  RemoveFromWorld(o);
+  AddToWorld(o, group);
 }
 
 void BulletScene::Impl::RemoveFromWorld(Object& o) {
@@ -336,7 +347,13 @@ void BulletScene::ClearParts(int32_t handle, uint32_t emptyGroup) {
   o.descs.clear();
   o.owners.clear();
   o.groups.clear();
-  if (proxy) proxy->m_collisionFilterGroup = static_cast<int>(GroupOf(o, emptyGroup));
+  if (proxy) {
+    // Its pairs were cleaned above; a new layer of its own (rare) takes
+    // effect as pairs are next made.
+    const uint32_t group = GroupOf(o, emptyGroup);
+    proxy->m_collisionFilterGroup = static_cast<int>(group);
+    proxy->m_collisionFilterMask = static_cast<int>(m.MaskOf(group));
+  }
   ApplyProps(o, ToBt(m.gravity));
   m.world->updateSingleAabb(o.co.get());
 }
@@ -403,16 +420,27 @@ void BulletScene::ResizePart(int32_t handle, int part, const ShapeDesc& shape, P
 
 void BulletScene::SetGroup(int32_t handle, uint32_t group) {
   Object& o = impl_->At(handle);
-  if (btBroadphaseProxy* proxy = o.co->getBroadphaseHandle())
-    proxy->m_collisionFilterGroup = static_cast<int>(group);
   if (o.groups.size() == 1) o.groups[0] = group;
+  impl_->SetProxyGroup(o, group);
 }
 
 void BulletScene::SetPartGroup(int32_t handle, int part, uint32_t group) {
   Object& o = impl_->At(handle);
   o.groups[static_cast<size_t>(part)] = group;
-  if (btBroadphaseProxy* proxy = o.co->getBroadphaseHandle())
-    proxy->m_collisionFilterGroup = static_cast<int>(GroupOf(o, group));
+  impl_->SetProxyGroup(o, GroupOf(o, group));
+}
+
+void BulletScene::SetCollisionMasks(const std::array<uint32_t, 32>& masks) {
+  Impl& m = *impl_;
+  if (masks == m.layerMasks) return;
+  m.layerMasks = masks;
+  for (auto& o : m.objects) {
+    if (!o) continue;
+    btBroadphaseProxy* proxy = o->co->getBroadphaseHandle();
+    const uint32_t group = proxy ? static_cast<uint32_t>(proxy->m_collisionFilterGroup) : 1u;
+    m.RemoveFromWorld(*o);
+    m.AddToWorld(*o, group);
+  }
 }
 
 void BulletScene::SetBodyProps(int32_t handle, const BodyProps& props) {
@@ -427,7 +455,7 @@ void BulletScene::SetBodyProps(int32_t handle, const BodyProps& props) {
   // The world keeps kinematic and dynamic bodies in different lists, and the
   // broadphase decided the body's pairs by its kind: it goes out and in again.
   const int group = o.co->getBroadphaseHandle() ? o.co->getBroadphaseHandle()->m_collisionFilterGroup
-                                                : 1;
+                                                : 1;  // its mask follows from the group
   m.RemoveFromWorld(o);
   o.body->setUserIndex3(BodyFlags(props));
   ApplyProps(o, ToBt(m.gravity));

@@ -13,7 +13,10 @@
 //     (one shape as is, several as a compound).
 // Which pairs of objects interact at all is decided once per pair in the
 // broadphase (see PairAllowed in the .cpp), so pairs that can neither push
-// nor report cost nothing each step.
+// nor report cost nothing each step: the layer collision masks first (each
+// object's group is its layer bits, its mask the layers they may meet), then
+// the kinds of the two objects.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -92,6 +95,9 @@ class BulletScene {
   BulletScene& operator=(const BulletScene&) = delete;
 
   void SetGravity(Vec3 g);
+  // Bit M of masks[L] set: layer L meets layer M (symmetric). Every object
+  // is filed again under the new masks, so pairs already found follow them.
+  void SetCollisionMasks(const std::array<uint32_t, 32>& masks);
 
   // --- Objects --------------------------------------------------------------
   // `body` is the engine body slot a trigger moves with (-1 when static); it

@@ -109,6 +109,40 @@ TEST_F(NavMeshAgentTest, SetRadiusTakesEffectInTheCrowdAtOnce) {
   EXPECT_GT(b.transform().position().x - a.transform().position().x, 1.5f) << "pushed apart";
 }
 
+// A path found once holds while its goal stays on the same polygon and the
+// agent on its corridor, which is how a chase avoids asking every frame.
+TEST_F(NavMeshAgentTest, APathHoldsUntilItsGoalChangesPolygonOrTheAgentLeavesIt) {
+  Entity& map = Map();
+  Ground(map);
+  Block(map, {0, 0, 0}, {4, 2, 4});
+  Ground(map, {30, 0, 0}, 3, "Island");
+  Frames(1);
+  NavMeshAgent& agent = Agent({0, 0, -6});
+  const Vec3 goal{0, 0, 6};
+  NavMeshPath path;
+  ASSERT_TRUE(agent.CalculatePath(goal, path));
+  ASSERT_GE(path.corners.size(), 3u) << "round the block";
+  ASSERT_EQ(path.cornerPolygons.size(), path.corners.size());
+  EXPECT_EQ(agent.FindOnPath(path, goal), 0);
+  EXPECT_EQ(agent.FindOnPath(path, goal + Vec3{0.01f, 0, 0}), 0) << "the goal's polygon is the same";
+  EXPECT_EQ(agent.FindOnPath(path, {0, 0, -8}), -1) << "the goal went to another polygon";
+
+  // Walking the way keeps it: the agent's place in the corridor only grows.
+  int along = 0;
+  for (int i = 0; i < 60; ++i) {
+    const Vec3 to = path.corners[1] - agent.transform().position();
+    agent.SetVelocity(Vec3{to.x, 0, to.z}.normalized() * 3);
+    Frames(1);
+    const int now = agent.FindOnPath(path, goal);
+    ASSERT_GE(now, along) << "frame " << i;
+    along = now;
+  }
+  ASSERT_TRUE(agent.Warp({30, 0, 0}));
+  EXPECT_EQ(agent.FindOnPath(path, goal), -1) << "off its corridor";
+  path.Clear();
+  EXPECT_EQ(agent.FindOnPath(path, goal), -1) << "no path holds nothing";
+}
+
 TEST_F(NavMeshAgentTest, DestinationsAndPathsFromTheAgent) {
   Entity& map = Map();
   Ground(map);

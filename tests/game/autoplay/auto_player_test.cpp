@@ -8,10 +8,12 @@
 #include "engine/platform/input.h"
 #include "engine/services/object_pool.h"
 #include "game/autoplay/human_limits.h"
+#include "game/autoplay/novice_player.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/enemy_movement_zombie.h"
 #include "game/core/game_global.h"
 #include "game/core/game_manager.h"
+#include "game/player/move360.h"
 #include "game/player/player.h"
 #include "game/progress/game_progress.h"
 #include "tests/support/game_fixture.h"
@@ -176,6 +178,71 @@ TEST(AutoPlayer, OnABossMapHuntsWhileTheGoalIsClosed) {
   EXPECT_EQ(run.events().Count("InitStage"), 1);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "goal closed: hunt e_")) << "no hunt";
   EXPECT_FALSE(log.Contains("to the goal"));
+}
+
+// The novice on level 1 with the map's zombies gone: it holds the finger
+// from the tap to the goal, lifting it not once.
+TEST(NovicePlayer, HoldsAndDragsToTheGoalWithoutLifting) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  AutoPlayer player(0, PlayStyle::Novice);
+  auto& ev = run.events();
+  Play(run, player, 60 * 60, [&] { return ev.Count("InitStage") == 1; });
+  ASSERT_EQ(ev.Count("InitStage"), 1);
+  EnemyManager::instance->ClearEnemiesDead();
+  Play(run, player, 60 * 60, [&] { return ev.Count("PlayerOnGoal") > 0; });
+  EXPECT_EQ(ev.Count("PlayerOnGoal"), 1);
+  EXPECT_EQ(ev.Count("EndTouching"), 0);
+  EXPECT_EQ(ev.Count("Explode"), 0);
+}
+
+// A character that cannot move: the novice lifts the finger once every 2 s
+// and presses again, and does nothing else.
+TEST(NovicePlayer, LiftsTheFingerOnlyWhenStuckForTwoSeconds) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  eng::LogCapture log;
+  AutoPlayer player(0, PlayStyle::Novice);
+  auto& ev = run.events();
+  Play(run, player, 60 * 60, [&] { return ev.Count("InitStage") == 1; });
+  ASSERT_EQ(ev.Count("InitStage"), 1);
+  EnemyManager::instance->ClearEnemiesDead();
+  Player* p = GameManager::instance->player.get();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->movement.get(), nullptr);
+  p->movement->speed = 0;
+  Play(run, player, NovicePlayer::kStuckFrames - 5, [] { return false; });
+  EXPECT_EQ(ev.Count("EndTouching"), 0) << "lifted before it was stuck for 2 s";
+  Play(run, player, NovicePlayer::kStuckFrames + 10, [] { return false; });
+  EXPECT_EQ(ev.Count("EndTouching"), 2);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "stuck for 2 s at"));
+  EXPECT_EQ(ev.Count("PlayerOnGoal"), 0);
+}
+
+// A newcomer watches no video to go on: after a death it waits for the
+// give-up button, and the lobby starts the level again.
+TEST(NovicePlayer, GivesUpAfterADeathWithoutTheVideoAndTriesAgain) {
+  GameRun run(std::nullopt, 1);
+  ASSERT_TRUE(run.started()) << run.startError();
+  eng::LogCapture log;
+  AutoPlayer player(0, PlayStyle::Novice);
+  auto& ev = run.events();
+  Play(run, player, 60 * 60, [&] { return ev.Count("InitStage") == 1; });
+  ASSERT_EQ(ev.Count("InitStage"), 1);
+  ASSERT_NE(GameManager::instance->player.get(), nullptr);
+  StrikeDown(*GameManager::instance->player.get());
+  Play(run, player, 20 * 60, [&] { return ev.Count("InitStage") == 2; });
+  EXPECT_EQ(ev.Count("InitStage"), 2);
+  EXPECT_EQ(ev.Count("Alive"), 0);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "died: give up rather than watch a video"));
+  EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 1);
+}
+
+TEST(AutoPlayer, NamesItsKinds) {
+  EXPECT_EQ(ParsePlayStyle("skilled"), PlayStyle::Skilled);
+  EXPECT_EQ(ParsePlayStyle("novice"), PlayStyle::Novice);
+  EXPECT_EQ(ParsePlayStyle("Novice"), std::nullopt);
+  EXPECT_EQ(AutoPlayer().style(), PlayStyle::Skilled);
 }
 
 }  // namespace
