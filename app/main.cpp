@@ -11,6 +11,7 @@
 #include "app/world_dump.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl/sdl_locale.h"

@@ -2,25 +2,26 @@
 // its own so no caller sees the pairing of new with free inline.
 #include "bench/alloc_counter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gTrapArmed{false};
+// Per thread: the frames measured run on one thread, and a worker that reads
+// a clip meanwhile is not part of them.
+thread_local long tAllocations = 0;
+thread_local bool tTrapArmed = false;
 
 void Count() {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (gTrapArmed.load(std::memory_order_relaxed)) bench::AllocationTrap();
+  ++tAllocations;
+  if (tTrapArmed) bench::AllocationTrap();
 }
 }  // namespace
 
-long bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+long bench::AllocationCount() { return tAllocations; }
 
 void bench::NoteAllocation() { Count(); }
 
-void bench::ArmAllocationTrap(bool armed) { gTrapArmed.store(armed, std::memory_order_relaxed); }
+void bench::ArmAllocationTrap(bool armed) { tTrapArmed = armed; }
 
 // Kept out of line and observable, so the call survives optimisation and a
 // debugger can stop on it.

@@ -7,6 +7,7 @@
 
 
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "bench/alloc_counter.h"
 #include "game/core/event_manager.h"
 

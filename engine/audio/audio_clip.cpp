@@ -56,6 +56,14 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string* e
   return DecodeAudioClip(path, bytes.data(), bytes.size(), error, name);
 }
 
+std::future<AudioClipLoad> LoadAudioClipAsync(std::string path, std::string clipName) {
+  return std::async(std::launch::async, [path = std::move(path), clipName = std::move(clipName)] {
+    AudioClipLoad out;
+    out.clip = LoadAudioClip(path, &out.error, clipName);
+    return out;
+  });
+}
+
 namespace {
 
 std::shared_ptr<AudioClip> ReadClipAsset(Resources&, const std::string& name,

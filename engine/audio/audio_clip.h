@@ -8,6 +8,7 @@
 // be read gives null and one error naming the file and the fault.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,5 +58,15 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& source, const uint8_t* d
 // stem when that is empty.
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string* error,
                                          const std::string& clipName = {});
+
+// What LoadAudioClip gives, as one value: the clip, or null and the error.
+struct AudioClipLoad {
+  std::shared_ptr<AudioClip> clip;
+  std::string error;
+};
+// LoadAudioClip on a worker thread of its own: the file is read and decoded
+// there, and the frame that asked goes on at once. The worker touches
+// nothing but the file and the clip it makes.
+std::future<AudioClipLoad> LoadAudioClipAsync(std::string path, std::string clipName = {});
 
 }  // namespace eng

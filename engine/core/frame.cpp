@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 
 namespace eng {
 
@@ -72,8 +73,8 @@ void World::Tick(float unscaledDeltaTime) {
   t.time = static_cast<float>(scaledClock_);
 
   // 1. Input, then scene loads and unloads that were asked for.
-  input_.BeginFrame(t.frameCount);
-  input_.ResetFrameAxes();
+  input_->BeginFrame(t.frameCount);
+  input_->ResetFrameAxes();
   RunHooks(FrameStage::Input);
   ProcessSceneOps();
 

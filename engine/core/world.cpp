@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/platform/input.h"
 
 namespace eng {
 namespace {
@@ -18,7 +19,8 @@ Object* ResolveObject(ObjectId id) { return gCurrent ? gCurrent->Resolve(id) : n
 
 World* World::Current() { return gCurrent; }
 
-World::World(uint64_t seed) : serial_(gNextSerial++), random_(seed) {
+World::World(uint64_t seed)
+    : serial_(gNextSerial++), random_(seed), input_(std::make_unique<Input>()) {
   assert(!gCurrent && "only one World may be alive at a time");
   gCurrent = this;
   slots_.push_back({});  // index 0 is never handed out

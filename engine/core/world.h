@@ -28,9 +28,10 @@
 #include "engine/core/signal.h"
 #include "engine/core/stage_timers.h"
 #include "engine/core/time.h"
-#include "engine/platform/input.h"
 
 namespace eng {
+
+class Input;
 
 // Points of the frame where engine modules hook their systems in.
 enum class FrameStage {
@@ -103,7 +104,7 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
-  Input& input() { return input_; }
+  Input& input() { return *input_; }
   Scheduler& scheduler() { return scheduler_; }
   double preciseTime() const { return scaledClock_; }
 
@@ -215,7 +216,8 @@ class World {
   Time time_;
   double scaledClock_ = 0, unscaledClock_ = 0, fixedAccumulator_ = 0;
   Random random_;
-  Input input_;
+  // Behind a pointer so that only the files that read input compile its header.
+  std::unique_ptr<Input> input_;
   Scheduler scheduler_;
 
   PhaseList updateList_, lateList_, fixedList_;

@@ -7,6 +7,7 @@ namespace eng {
 namespace {
 
 constexpr std::array<const char*, 5> kShaderNames = {"Lit", "Unlit", "Block", "Particle", "UI"};
+constexpr std::array<const char*, 3> kDecalNames = {"None", "Receiver", "Decal"};
 
 uint64_t NextMaterialVersion() {
   static std::atomic<uint64_t> counter{0};
@@ -20,6 +21,14 @@ const char* ShaderKindName(ShaderKind kind) { return kShaderNames[static_cast<si
 std::optional<ShaderKind> ParseShaderKind(std::string_view name) {
   for (size_t i = 0; i < kShaderNames.size(); ++i)
     if (name == kShaderNames[i]) return static_cast<ShaderKind>(i);
+  return std::nullopt;
+}
+
+const char* DecalRoleName(DecalRole role) { return kDecalNames[static_cast<size_t>(role)]; }
+
+std::optional<DecalRole> ParseDecalRole(std::string_view name) {
+  for (size_t i = 0; i < kDecalNames.size(); ++i)
+    if (name == kDecalNames[i]) return static_cast<DecalRole>(i);
   return std::nullopt;
 }
 

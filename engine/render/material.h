@@ -27,6 +27,18 @@ enum class ShaderKind {
   UI,        // canvas quads
 };
 
+// Decals: a decal draws only where a receiver is the nearest opaque surface,
+// so a ring laid on the ground stays off the walls, the pits and the sky
+// however far it reaches.
+enum class DecalRole : uint8_t {
+  None,
+  Receiver,  // an opaque surface a decal may cover (the ground)
+  Decal,     // drawn only over receivers
+};
+
+const char* DecalRoleName(DecalRole role);  // "None", "Receiver", "Decal"
+std::optional<DecalRole> ParseDecalRole(std::string_view name);
+
 const char* ShaderKindName(ShaderKind kind);  // "Lit", "Unlit", "Block", "Particle", "UI"
 std::optional<ShaderKind> ParseShaderKind(std::string_view name);
 
@@ -48,6 +60,7 @@ class Material {
   // Applied to mesh uvs before sampling (tiling a block texture, say).
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
+  DecalRole decal = DecalRole::None;
 
   // An empty pointer clears the slot.
   void SetTexture(std::string_view slot, std::shared_ptr<Texture> texture);

@@ -1,5 +1,6 @@
 // Materials and textures as resources: "@Textures/x" reads x.png, "@Materials/y"
-// reads y.json — {"shader":"Block","color":[1,1,1],"textures":{"_Top":"@Textures/x"}}.
+// reads y.json — {"shader":"Block","color":[1,1,1],"textures":{"_Top":"@Textures/x"}},
+// with "decal": "Receiver" or "Decal" for the surfaces decals go on and the decals.
 // A texture that fails to load becomes a checker stand-in (logged by LoadTexture),
 // so a broken image never turns the screen black.
 #include <algorithm>
@@ -71,8 +72,17 @@ std::shared_ptr<Material> ReadMaterial(Resources& resources, const std::string& 
       material->SetTexture(slot, texture);
     }
   }
+  if (j.contains("decal")) {
+    const auto role = j["decal"].is_string() ? ParseDecalRole(j["decal"].get<std::string>())
+                                             : std::nullopt;
+    if (!role) {
+      error = where + "\"decal\" must be one of None, Receiver, Decal";
+      return nullptr;
+    }
+    material->decal = *role;
+  }
   for (const auto& [key, value] : j.items()) {
-    if (key != "shader" && key != "color" && key != "textures") {
+    if (key != "shader" && key != "color" && key != "textures" && key != "decal") {
       error = where + "unknown member \"" + key + "\"";
       return nullptr;
     }

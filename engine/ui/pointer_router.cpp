@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"

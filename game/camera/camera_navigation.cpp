@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/platform/input.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/platform/input.h"
 
 namespace game {
 

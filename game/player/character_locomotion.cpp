@@ -4,6 +4,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/input.h"
 
 namespace game {
 

@@ -51,6 +51,8 @@ void CustomJoystic::Go(const std::string& v) {
       at = canvasRect->TransformPoint(local);
   }
   ring->SetScreenPosition(at);
+  // A new drag starts from the centre, whatever the last one left.
+  if (eng::RectTransform* knob = handle.get()) knob->SetLocalPosition({});
   ring->entity().SetActive(true);
 }
 
@@ -73,6 +75,14 @@ void CustomJoystic::Panning(const std::string& v) {
 }
 
 void CustomJoystic::Stop(const std::string& /*v*/) { entity().SetActive(false); }
+
+void CustomJoystic::OnEnable() {
+  // Shown for a stage (or again after a continue), the joystick waits for
+  // the next drag: the ring must not reappear where the last one ended, nor
+  // at all while the player has it switched off.
+  if (eng::RectTransform* ring = background.get()) ring->entity().SetActive(false);
+  if (eng::RectTransform* knob = handle.get()) knob->SetLocalPosition({});
+}
 
 void CustomJoystic::Reflect(eng::Fields<CustomJoystic>& f) {
   f.Field("background", &CustomJoystic::background)

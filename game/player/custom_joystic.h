@@ -3,8 +3,9 @@
 // steers: a ring placed where the drag began and a knob that follows the pan
 // offset, out to the ring's rim at 100 pixels of drag. Hidden at start and
 // whenever the drag ends; never shown while the player has switched the
-// joystick off (progress `useControll` other than 1). It only draws: the
-// steering itself comes from the same pan events.
+// joystick off (progress `useControll` other than 1). Whenever its entity is
+// shown the ring stays hidden until a drag places it, with the knob in the
+// centre. It only draws: the steering itself comes from the same pan events.
 #include <string>
 
 #include "engine/assets/reflect.h"
@@ -38,6 +39,7 @@ class CustomJoystic : public eng::Component {
   void Stop(const std::string& v);
 
   void Start() override;
+  void OnEnable() override;
 
   static void Reflect(eng::Fields<CustomJoystic>& f);
 };

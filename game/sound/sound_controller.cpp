@@ -1,6 +1,9 @@
 #include "game/sound/sound_controller.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -19,6 +22,9 @@ namespace game {
 SoundController* SoundController::instance = nullptr;
 
 namespace {
+
+// Keeps the shuffle's sequence apart from the World's at the same state.
+constexpr uint64_t kShuffleSalt = 0x6d75736963ull;  // "music"
 
 bool UnitRange(float v) { return v >= 0 && v <= 1; }
 
@@ -74,6 +80,9 @@ void SoundController::Start() {
   BGsIds = library->GetBGs();
   if (BGsIds.empty()) return;
   lastId = world().random().Range(0, static_cast<int>(BGsIds.size()));
+  // Seeded from where the World's sequence stands, without drawing from it.
+  const eng::Random::State& at = world().random().state();
+  shuffle_.Seed((static_cast<uint64_t>(at[0]) << 32 | at[1]) ^ kShuffleSalt);
   currentBG = BGsIds[static_cast<size_t>(lastId)];
   std::shared_ptr<eng::AudioClip> clip = library->GetClip(currentBG);
   eng::AudioSource* first = BGs[0].get();
@@ -83,6 +92,7 @@ void SoundController::Start() {
   first->Play();
   FadeIn(first, timeFadeInBG, "");
   WaitNextBG(*clip);
+  QueueNextBG();
 }
 
 void SoundController::OnDestroy() {
@@ -100,14 +110,14 @@ void SoundController::Update() {
     nextIn_ -= dt;
     if (nextIn_ <= 0) {
       waitingNext_ = false;
-      const int count = static_cast<int>(BGsIds.size());
-      if (count > 1) {
-        const int previous = lastId;
-        do lastId = world().random().Range(0, count);
-        while (lastId == previous);
+      if (nextId_ >= 0) {
+        lastId = std::exchange(nextId_, -1);
         currentBG = BGsIds[static_cast<size_t>(lastId)];
       }
-      PlayBG(currentBG);
+      // Its worker has had the whole track to read it. Should a disk be slower
+      // still, this frame waits for it rather than start the track later: the
+      // run must repeat frame for frame.
+      StartTrack(library_ ? library_->TakeClip(nextClip_) : nullptr);
     }
   }
 }
@@ -129,8 +139,29 @@ void SoundController::WaitNextBG(const eng::AudioClip& clip) {
   nextIn_ = clip.length() - timeFadeOutBG;
 }
 
+void SoundController::QueueNextBG() {
+  const int count = static_cast<int>(BGsIds.size());
+  if (!library_ || count == 0) return;
+  nextId_ = lastId;
+  if (count > 1)
+    do nextId_ = shuffle_.Range(0, count);
+    while (nextId_ == lastId);
+  // Read and decoded on a worker now, a whole track ahead: a track is some
+  // megabytes, and reading it in the frame of the change would stall that frame.
+  nextClip_ = library_->RequestClip(BGsIds[static_cast<size_t>(nextId_)]);
+}
+
+bool SoundController::nextReady() const {
+  if (nextClip_.ready || nextClip_.missing) return true;
+  return nextClip_.loading.valid() &&
+         nextClip_.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void SoundController::PlayBG(const std::string& id) {
-  std::shared_ptr<eng::AudioClip> clip = library_ ? library_->GetClip(id) : nullptr;
+  StartTrack(library_ ? library_->GetClip(id) : nullptr);
+}
+
+void SoundController::StartTrack(std::shared_ptr<eng::AudioClip> clip) {
   if (!clip || BGs.empty()) return;  // and no further track is scheduled
   FadeOut(CurrentMusic(), timeFadeOutBG, "");
   currentBGSource = (currentBGSource + 1) % static_cast<int>(BGs.size());
@@ -141,6 +172,7 @@ void SoundController::PlayBG(const std::string& id) {
   next->Play();
   FadeIn(next, timeFadeInBG, "");
   WaitNextBG(*clip);
+  QueueNextBG();
 }
 
 void SoundController::PlaySound(const std::string& id) {

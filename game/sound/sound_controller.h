@@ -19,8 +19,10 @@
 
 #include "engine/assets/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "game/sound/sound_loader.h"
 
 namespace eng {
 class AudioClip;
@@ -83,6 +85,11 @@ class SoundController : public eng::Component {
   void FadeOut(eng::AudioSource* source, float time, const std::string& id);
   void FadeOutBG(eng::AudioSource* source, float time, const std::string& id);
   void WaitNextBG(const eng::AudioClip& clip);
+  // The track that follows the one playing, drawn when that one started and
+  // read from its file on a worker since; -1 while there is none.
+  int nextId() const { return nextId_; }
+  // Its worker has finished (a kept clip is ready at once).
+  bool nextReady() const;
 
   static void Reflect(eng::Fields<SoundController>& f);
 
@@ -110,6 +117,8 @@ class SoundController : public eng::Component {
   eng::AudioSource* MakeEffectSource(const std::string& name);
   eng::AudioSource* CurrentMusic() const;
   void SetMaster(float dB);
+  void StartTrack(std::shared_ptr<eng::AudioClip> clip);
+  void QueueNextBG();
 
   std::shared_ptr<SoundLoader> library_;  // looked up once, at creation
   std::vector<Fade> fades_;
@@ -117,6 +126,11 @@ class SoundController : public eng::Component {
   std::vector<eng::Ref<eng::AudioSource>> idle_;  // effect entities waiting for reuse
   bool waitingNext_ = false;
   float nextIn_ = 0;  // seconds until the next track starts
+  // The shuffle's own draws, apart from the World's: the game's draws must
+  // not depend on the length of the music.
+  eng::Random shuffle_;
+  int nextId_ = -1;
+  SoundLoader::Pending nextClip_;
 };
 
 }  // namespace game

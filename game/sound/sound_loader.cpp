@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
+#include <utility>
+
 namespace game {
 
 SoundLoader* SoundLoader::Instance() { return Shared().get(); }
@@ -37,6 +39,25 @@ void SoundLoader::GenerateDictionary() {
   }
 }
 
+std::optional<std::filesystem::path> SoundLoader::ClipFile(const sound& record) const {
+  const std::string path = record.route.substr(0, record.route.find('.'));
+  eng::World* world = eng::World::Current();
+  if (!world || path.empty()) return std::nullopt;
+  return world->Service<eng::Resources>().FindFile(path, {".wav", ".ogg"});
+}
+
+std::shared_ptr<eng::AudioClip> SoundLoader::Finish(const sound& record, std::shared_ptr<eng::AudioClip> clip,
+                                                    const std::string& error) {
+  if (!clip) {
+    if (!error.empty()) eng::Log::Error(error);
+    eng::Log::Error("Clip " + record.id + " not found");
+    broken_.insert(record.id);
+    return nullptr;
+  }
+  if (record.keep) preLoad[record.id] = clip;
+  return clip;
+}
+
 std::shared_ptr<eng::AudioClip> SoundLoader::GetClip(const std::string& id) {
   if (auto kept = preLoad.find(id); kept != preLoad.end()) return kept->second;
   auto record = dict.find(id);
@@ -44,26 +65,41 @@ std::shared_ptr<eng::AudioClip> SoundLoader::GetClip(const std::string& id) {
   // A broken clip stays broken for the run: named once, and its file is not
   // read again at every play.
   if (broken_.contains(id)) return nullptr;
-  const std::string& route = record->second.route;
-  const std::string path = route.substr(0, route.find('.'));
+  // Read straight from the file rather than through the resource cache:
+  // a clip that is not kept must not stay in memory after its use.
+  std::string error;
   std::shared_ptr<eng::AudioClip> clip;
-  eng::World* world = eng::World::Current();
-  if (world && !path.empty()) {
-    // Read straight from the file rather than through the resource cache:
-    // a clip that is not kept must not stay in memory after its use.
-    if (auto file = world->Service<eng::Resources>().FindFile(path, {".wav", ".ogg"})) {
-      std::string error;
-      clip = eng::LoadAudioClip(file->string(), &error, path);
-      if (!clip) eng::Log::Error(error);
-    }
+  if (auto file = ClipFile(record->second))
+    clip = eng::LoadAudioClip(file->string(), &error, record->second.route.substr(0, record->second.route.find('.')));
+  return Finish(record->second, std::move(clip), error);
+}
+
+SoundLoader::Pending SoundLoader::RequestClip(const std::string& id) {
+  Pending request;
+  request.id = id;
+  if (auto kept = preLoad.find(id); kept != preLoad.end()) {
+    request.ready = kept->second;
+    return request;
   }
-  if (!clip) {
-    eng::Log::Error("Clip " + id + " not found");
-    broken_.insert(id);
-    return nullptr;
-  }
-  if (record->second.keep) preLoad[id] = clip;
-  return clip;
+  auto record = dict.find(id);
+  if (record == dict.end() || broken_.contains(id)) return request;
+  const std::string name = record->second.route.substr(0, record->second.route.find('.'));
+  // A missing file is a failed load too, said when the clip is taken.
+  if (const auto file = ClipFile(record->second))
+    request.loading = eng::LoadAudioClipAsync(file->string(), name);
+  else
+    request.missing = true;
+  return request;
+}
+
+std::shared_ptr<eng::AudioClip> SoundLoader::TakeClip(Pending& request) {
+  if (request.ready) return std::exchange(request.ready, nullptr);
+  auto record = dict.find(request.id);
+  if (record == dict.end()) return nullptr;
+  if (std::exchange(request.missing, false)) return Finish(record->second, nullptr, "");
+  if (!request.loading.valid()) return nullptr;
+  eng::AudioClipLoad loaded = request.loading.get();
+  return Finish(record->second, std::move(loaded.clip), loaded.error);
 }
 
 std::vector<std::string> SoundLoader::GetBGs() const {

@@ -86,6 +86,11 @@ void PurchableButton::SetSelected(bool v) {
     if (eng::Entity* e = ref.get()) e->SetActive(v);
 }
 
+void PurchableButton::SetOffered(bool v) {
+  for (const eng::Ref<eng::Entity>& ref : offered)
+    if (eng::Entity* e = ref.get()) e->SetActive(v);
+}
+
 void PurchableButton::Notify() {
   // Shown, not echoed: the toggle reflects the choice already made, and
   // echoing it would choose the item again (and rebuild the character) each
@@ -109,6 +114,7 @@ eng::Sequence PurchableButton::NotifyNextFrame() {
 
 void PurchableButton::OnEnable() {
   CheckPurchased();
+  SetOffered(false);
   const int32_t* current = CurrentChoice(Record(), tipo);
   if (!current) {
     SetSelected(false);
@@ -130,6 +136,7 @@ void PurchableButton::Reflect(eng::Fields<PurchableButton>& f) {
       .Field("id", &PurchableButton::id)
       .Field("noPurchased", &PurchableButton::noPurchased)
       .Field("selected", &PurchableButton::selected)
+      .Field("offered", &PurchableButton::offered)
       .Rule(CheckItem);
 }
 

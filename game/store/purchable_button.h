@@ -3,7 +3,9 @@
 // its number and price. It shows its lock and price tag (`noPurchased`) while
 // the item is not owned and its highlight (`selected`) while the item is the
 // one in use. Ownership and the choice live only in the progress record; the
-// item keeps `purchased`, refreshed whenever it is shown or bought.
+// item keeps `purchased`, refreshed whenever it is shown or bought. While
+// the store offers it (tapped, not owned) it shows `offered`, a frame that
+// tells the player which item the buy button is for.
 //
 // A tap on the item's toggle reaches `Selected`, which hands the item to the
 // Store above it. The items of a store act as one group: a tap always means
@@ -42,12 +44,14 @@ class PurchableButton : public eng::Component {
   int32_t id = 0;     // index into the kind's ownership array
   std::vector<eng::Ref<eng::Entity>> noPurchased;
   std::vector<eng::Ref<eng::Entity>> selected;
+  std::vector<eng::Ref<eng::Entity>> offered;  // shown while the store offers the item
   bool purchased = false;  // owned, as of the last check; not configured
 
   void Selected(bool v);
   void CheckPurchased();
   bool IsPurchased() const;
   void SetSelected(bool v);
+  void SetOffered(bool v);
   void Notify();
   void Purchased() { CheckPurchased(); }
 

@@ -34,8 +34,19 @@ void Store::ShowPurchase(bool v) {
   if (eng::Entity* e = ButtonPurchase.get()) e->SetActive(v);
 }
 
+void Store::Offer(PurchableButton* b) {
+  if (PurchableButton* before = selected.get()) before->SetOffered(false);
+  selected = b ? eng::Ref<PurchableButton>(b) : eng::Ref<PurchableButton>{};
+  if (b) b->SetOffered(true);
+}
+
+void Store::HideRefused() {
+  if (eng::Entity* e = refused.get()) e->SetActive(false);
+}
+
 void Store::ShowStore(int pos) {
-  selected = {};
+  Offer(nullptr);
+  HideRefused();
   entity().SetActive(true);
   ShowPurchase(false);
   if (pos >= 0) current = pos;
@@ -51,7 +62,9 @@ void Store::ToggleStore(bool v) {
 }
 
 void Store::HideStore() {
-  selected = {};
+  Offer(nullptr);
+  HideRefused();
+  CancelScheduled();
   ShowPurchase(false);
   for (const eng::Ref<eng::Entity>& ref : stores)
     if (eng::Entity* e = ref.get()) e->SetActive(false);
@@ -61,7 +74,8 @@ void Store::HideStore() {
 void Store::SelectedItem(PurchableButton* b) {
   if (!b) return;
   if (!b->purchased) {
-    selected = eng::Ref<PurchableButton>(b);
+    Offer(b);
+    HideRefused();
     ShowPurchase(true);
     if (eng::Label* label = price.get()) {
       label->text = std::to_string(b->price);
@@ -84,7 +98,7 @@ void Store::SelectedItem(PurchableButton* b) {
     EventManager::instance().InvokeEvent(ChoiceEvent(b->tipo));
   }
   ShowPurchase(false);
-  selected = {};
+  Offer(nullptr);
 }
 
 void Store::Purchase() {
@@ -106,7 +120,17 @@ void Store::Purchase() {
   }
   // A negative price would add coins; the template check refuses one, and a
   // price changed since is refused here.
-  if (b->price < 0 || record.currency1 < b->price) return;
+  if (b->price < 0) return;
+  if (record.currency1 < b->price) {
+    // Nothing is bought, but the tap is answered: the player learns why.
+    if (eng::Entity* e = refused.get()) {
+      e->SetActive(true);
+      CancelScheduled();
+      Schedule(&Store::HideRefused, refusedSeconds);
+    }
+    SoundController::Request(refusedSound);
+    return;
+  }
   record.currency1 -= b->price;
   (*owned)[static_cast<size_t>(b->id)] = 1;
   if (int32_t* choice = PurchableButton::CurrentChoice(record, b->tipo)) *choice = b->id;
@@ -131,7 +155,10 @@ void Store::Reflect(eng::Fields<Store>& f) {
       .Field("current", &Store::current)
       .Field("stores", &Store::stores)
       .Field("ButtonPurchase", &Store::ButtonPurchase)
-      .Field("price", &Store::price);
+      .Field("price", &Store::price)
+      .Field("refused", &Store::refused)
+      .Field("refusedSeconds", &Store::refusedSeconds)
+      .Field("refusedSound", &Store::refusedSound);
 }
 
 }  // namespace game

@@ -6,7 +6,9 @@
 // puts it in use and raises its kind's event ("UpdateHability", "ChangePet",
 // "ChangePlayer"). Buying takes the price from the coins only when they
 // cover it, so the coins never go below 0, records the item as owned,
-// reports "item_acquired" and puts the item in use.
+// reports "item_acquired" and puts the item in use. The item on offer shows
+// its `offered` frame; a purchase the coins do not cover shows `refused` (a
+// "not enough coins" line) for `refusedSeconds` and plays `refusedSound`.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ class Store : public eng::Component {
   eng::Ref<eng::Entity> ButtonPurchase;
   std::string purchaseSound;  // effect of a paid purchase
   eng::Ref<eng::Label> price;
+  eng::Ref<eng::Entity> refused;  // told when the coins do not cover the price
+  float refusedSeconds = 1.5f;    // how long `refused` stays up
+  std::string refusedSound;       // effect of a refused purchase
   eng::Ref<PurchableButton> selected;          // the unowned item on offer; not configured
 
   // Opens on panel `pos`, or on the panel last shown when `pos` is negative.
@@ -53,6 +58,9 @@ class Store : public eng::Component {
 
  private:
   void ShowPurchase(bool v);
+  // Puts `b` (or nothing) on offer, moving the offered frame to it.
+  void Offer(PurchableButton* b);
+  void HideRefused();
   std::vector<PurchableButton*> items_;  // reused by SelectedItem
 };
 

@@ -86,12 +86,14 @@ void UIStage::DisableJoystick() { SetActive(joystick, false); }
 
 void UIStage::ToStage() {
   SetActive(stage, true);
+  SetActive(weaponButtons, true);
   SetActive(sumary, false);
   SetActive(sumaryDead, false);
 }
 
 void UIStage::LoadSumary() {
   SetActive(stage, false);
+  SetActive(weaponButtons, false);
   SetActive(sumary, true);
   SetActive(sumaryDead, false);
   for (const eng::Ref<eng::Image>& star : stars)
@@ -134,8 +136,12 @@ void UIStage::LoadSumaryDead() {
   SetActive(ContinueBTN, false);
   if (eng::Image* f = fill.get()) f->SetFillAmount(1);
   SetActive(stage, false);
+  SetActive(weaponButtons, false);
   SetActive(sumary, false);
   SetActive(sumaryDead, true);
+  // A finger still down from the fatal drag must not leave the ring over
+  // the summary; a continue shows the joystick again.
+  SetActive(joystick, false);
   timer_ = fillTime;
   toBtn_ = toButton;
   countdown_ = true;
@@ -214,6 +220,7 @@ void UIStage::Continue() {
 void UIStage::EndContinueWait() {
   if (alive) {
     Raise(ev::kAlive);
+    SetActive(joystick, true);
     ToStage();
   } else {
     LeaveStage();
@@ -309,6 +316,8 @@ void UIStage::ToMainInternal() {
 
 void UIStage::LeaveStage() {
   left_ = true;
+  // The lobby has no joystick.
+  SetActive(joystick, false);
   // Every way out of a stage comes here, with its coins credited and the
   // level moved on: saved now, a crash later in the run loses none of it.
   Progress().SetData();
@@ -373,7 +382,8 @@ void UIStage::Reflect(eng::Fields<UIStage>& f) {
       .Field("fill", &UIStage::fill)
       .Field("fillTime", &UIStage::fillTime)
       .Field("toButton", &UIStage::toButton)
-      .Field("pausePanel", &UIStage::pausePanel);
+      .Field("pausePanel", &UIStage::pausePanel)
+      .Field("weaponButtons", &UIStage::weaponButtons);
 }
 
 }  // namespace game

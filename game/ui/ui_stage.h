@@ -56,6 +56,9 @@ class UIStage : public eng::Component {
   float toButton = 3;
   // Shown exactly while the screen is paused.
   eng::Ref<eng::Entity> pausePanel;
+  // The weapon buttons: shown with the in-stage panel, hidden behind the
+  // summaries, whose buttons they would crowd.
+  eng::Ref<eng::Entity> weaponButtons;
 
   int props = 0;
   int enemies = 0;

@@ -171,6 +171,36 @@ TEST_F(SceneRenderTest, BlockShowsTopFromAboveAndSidesFromTheSide) {
   }
 }
 
+// A decal is drawn only over its receivers: a ground ring wider than the
+// ground stays off the sky beyond it and off a wall standing on it.
+TEST_F(SceneRenderTest, ADecalCoversOnlyTheReceiversNearestTheCamera) {
+  Material ground("Ground", ShaderKind::Unlit, {0.2f, 0.2f, 0.2f, 1});
+  ground.decal = DecalRole::Receiver;
+  Material wall("Wall", ShaderKind::Unlit, {0.2f, 0.2f, 0.9f, 1});
+  Material ring("Ring", ShaderKind::Unlit, {1, 0, 0, 0.5f});
+  ring.decal = DecalRole::Decal;
+  RenderList list;
+  list.camera = LookAt({0, 8, -6}, {0, 0, 0});
+  list.light = {.direction = {0, -1, 0}, .intensity = 0, .ambient = Color::white()};
+  // The plane spans 10 units; the ring, a flat disc just above it, 16. The
+  // wall rises through the ring on the near side.
+  list.items = {Item(PrimitiveMesh::Plane, ground, {0, 0, 0}),
+                Item(PrimitiveMesh::Cube, wall, {0, 1, -2}, {3, 2, 0.5f}),
+                Item(PrimitiveMesh::Cylinder, ring, {0, 0.05f, 0}, {16, 0.01f, 16})};
+  Draw(list, 200, 160);
+  const auto at = [&](Vec3 world) {
+    const Vec2 p = ToScreen(list.camera, world);
+    return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const Rgba onGround = at({3, 0, 2});
+  EXPECT_GT(onGround.r, onGround.g + 60) << "the ring is missing from the ground";
+  const Rgba beyond = at({0, 0, 7.5f});  // past the plane's far edge, inside the ring
+  EXPECT_LT(beyond.r, 20) << "the ring spilled over the sky";
+  const Rgba onWall = at({0, 1.5f, -2.25f});
+  EXPECT_LT(onWall.r, 80) << "the ring was drawn over the wall";
+  EXPECT_GT(onWall.b, 200);
+}
+
 TEST_F(SceneRenderTest, MissingTextureShowsACheckerAndLogsTheFile) {
   LogCapture log;
   Material m("Wall", ShaderKind::Unlit);

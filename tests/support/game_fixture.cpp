@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/assets/resources.h"
+#include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/services/analytics_client.h"
 #include "game/core/event_manager.h"

@@ -198,6 +198,17 @@ Buffer Purchase() {
   return Finish(b, -4.0f);
 }
 
+// A purchase the coins do not cover: two low, dull buzzes, a "no".
+Buffer Refused() {
+  Buffer b(0.35);
+  Tone t = Blip(Wave::Square, 0.005f, 0.08f, 0.04f);
+  t.cutoff = 900;
+  t.cutoffFloor = 300;
+  PlayTone(b, t, 0, 50, 0.09f, 0.5f);
+  PlayTone(b, t, 0.15, 46, 0.12f, 0.5f);
+  return Finish(b, -6.0f);
+}
+
 Buffer Victory() {
   Buffer b(2.2);
   Tone brass;
@@ -259,6 +270,7 @@ std::vector<Effect> Effects() {
       {"Sounds/Fx/AbilityBlast", AbilityBlast},
       {"Sounds/Fx/Button", Button},
       {"Sounds/Fx/Purchase", Purchase},
+      {"Sounds/Fx/Refused", Refused},
       {"Sounds/Fx/Victory", Victory},
       {"Sounds/Fx/Death", Death},
       {"Sounds/Fx/CountdownTick", CountdownTick},

@@ -12,6 +12,25 @@ SKIN_PRICES = [0, 8, 12, 16, 20, 25, 30, 40, 50, 60, 75, 90]
 HABILITY_PRICES = [0, 15, 30, 45, 60, 80]
 PET_PRICES = [0, 10, 20, 35, 50, 70]  # pet 0: no pet
 
+# Name and what it does, for the items whose picture does not say it all; the
+# Spanish wordings are rows of languages_tsv.txt.
+HABILITY_INFO = [
+    ("Blast", "Hurts the zombies in the ring"),
+    ("Frost", "Freezes the zombies in the ring"),
+    ("Shock", "Stuns the zombies in the ring"),
+    ("Venom", "Paralyses the zombies in the ring"),
+    ("Barricade", "Leaves a ring of spikes and fire"),
+    ("Storm", "Hurts, freezes and stuns"),
+]
+PET_INFO = [
+    ("No pet", "Nobody at your side"),
+    ("Pup", "A loyal biter"),
+    ("Cat", "Quick, light bites"),
+    ("Fox", "The fastest runner"),
+    ("Boar", "Slow, but bites hard"),
+    ("Wolf", "Fast and strong"),
+]
+
 ROOT = "Store"
 GREEN = "#51cf66"
 COIN = "#ffd43b"
@@ -58,16 +77,33 @@ def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
 
-def item(path, name, kind, number, price, sprite, cell):
+def item(path, name, kind, number, price, sprite, cell, info=None):
     here = f"{path}/{name}"
     w, h = cell
-    icon = min(w - 40, h - 110)
+    if info:
+        icon = 150
+        icon_y = h / 2 - 24 - icon / 2
+        lock = centred((0, icon_y), (w - 32, icon + 24))
+    else:
+        icon = min(w - 40, h - 110)
+        icon_y = 28
+        lock = stretched(16)
     children = [
         entity("Chosen", [stretched(), image(GREEN)]),
+        entity("Offered", [stretched(), image(COIN)], active=False),
         entity("Inner", [stretched(16), image("#2b3040")]),
-        entity("Icon", [centred((0, 28), (icon, icon)), image("#ffffff", sprite)]),
-        entity("Lock", [stretched(16), image("#0000008c")], [
-            entity("Padlock", [centred((0, 28), (86, 86)), image("#ffffff", "@Textures/UI/Store/Lock")]),
+        entity("Icon", [centred((0, icon_y), (icon, icon)), image("#ffffff", sprite)]),
+    ]
+    if info:
+        title, line = info
+        children += [
+            entity("Name", [centred((0, icon_y - icon / 2 - 34), (w - 24, 56)), label(title, 42, bold=True)]),
+            entity("About", [centred((0, icon_y - icon / 2 - 112), (w - 32, 96)), label(line, 30, "#ced4da")]),
+        ]
+    children += [
+        entity("Lock", [lock, image("#0000008c")], [
+            entity("Padlock", [centred((0, 0) if info else (0, 28), (86, 86)),
+                               image("#ffffff", "@Textures/UI/Store/Lock")]),
         ]),
         entity("Tag", [rect((0.5, 0), (0.5, 0), (0, 50), (w - 40, 64))], [
             entity("Coin", [centred((-42, 0), (52, 52)), image("#ffffff", "@Textures/UI/Store/Coin")]),
@@ -79,13 +115,15 @@ def item(path, name, kind, number, price, sprite, cell):
         image("#343a40", raycast=True),
         {"type": "Toggle", "onValueChanged": [call(here, "PurchableButton", "Selected")]},
         {"type": "PurchableButton", "tipo": kind, "price": price, "id": number,
-         "noPurchased": [f"{here}/Lock", f"{here}/Tag"], "selected": [f"{here}/Chosen"]},
+         "noPurchased": [f"{here}/Lock", f"{here}/Tag"], "selected": [f"{here}/Chosen"],
+         "offered": [f"{here}/Offered"]},
     ], children)
 
 
-def panel(name, kind, prices, sprite, columns, cell, spacing):
+def panel(name, kind, prices, sprite, columns, cell, spacing, info=None):
     path = f"{ROOT}/Window/{name}"
-    items = [item(path, f"{kind.capitalize()}{i}", kind, i, p, f"@Textures/UI/Store/{sprite}{i}", cell)
+    items = [item(path, f"{kind.capitalize()}{i}", kind, i, p, f"@Textures/UI/Store/{sprite}{i}", cell,
+                  info[i] if info else None)
              for i, p in enumerate(prices)]
     return entity(name, [
         rect((0, 1), (1, 1), (0, -250), (-40, 900), pivot=(0.5, 1)),
@@ -115,7 +153,8 @@ def store():
             image("#000000b3", raycast=True),
             {"type": "Store", "current": 0,
              "stores": [f"{window}/Skins", f"{window}/Habilities", f"{window}/Pets"],
-             "ButtonPurchase": f"{window}/Buy", "price": f"{window}/Buy/Price"},
+             "ButtonPurchase": f"{window}/Buy", "price": f"{window}/Buy/Price",
+             "purchaseSound": "Purchase", "refused": f"{window}/Refused", "refusedSound": "Refused"},
         ],
         "children": [
             entity("Window", [centred((0, 70), (1000, 1340)), image("#212529", raycast=True)], [
@@ -135,8 +174,10 @@ def store():
                     tab("Pets", "PETS", 315, 2),
                 ]),
                 panel("Skins", "skin", SKIN_PRICES, "Skin", 4, (220, 280), 16),
-                panel("Habilities", "hability", HABILITY_PRICES, "Hability", 3, (290, 320), 24),
-                panel("Pets", "pet", PET_PRICES, "Pet", 3, (290, 320), 24),
+                panel("Habilities", "hability", HABILITY_PRICES, "Hability", 3, (290, 410), 24, HABILITY_INFO),
+                panel("Pets", "pet", PET_PRICES, "Pet", 3, (290, 410), 24, PET_INFO),
+                entity("Refused", [rect((0.5, 0), (0.5, 0), (0, 215), (900, 70)),
+                                   label("NOT ENOUGH COINS", 48, "#ff6b6b", bold=True)], active=False),
                 entity("Buy", [
                     rect((0.5, 0), (0.5, 0), (0, 100), (560, 140)),
                     image(GREEN, raycast=True),

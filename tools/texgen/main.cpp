@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
   const Biome biomes[] = {
       {"Meadow", {0.20f, 0.45f, 0.16f}, {0.42f, 0.70f, 0.28f}, {0.45f, 0.36f, 0.28f}, {0.62f, 0.52f, 0.40f}, 11u},
       {"Desert", {0.76f, 0.60f, 0.34f}, {0.93f, 0.82f, 0.55f}, {0.70f, 0.45f, 0.25f}, {0.86f, 0.62f, 0.38f}, 23u},
-      {"Snow", {0.80f, 0.86f, 0.93f}, {0.97f, 0.98f, 1.00f}, {0.40f, 0.50f, 0.62f}, {0.58f, 0.68f, 0.80f}, 37u},
+      // Trodden snow, blue-grey: pure white under the light washes out the
+      // character's pale head and the blast ring.
+      {"Snow", {0.56f, 0.64f, 0.75f}, {0.74f, 0.80f, 0.88f}, {0.36f, 0.45f, 0.57f}, {0.52f, 0.62f, 0.74f}, 37u},
       {"Lava", {0.16f, 0.10f, 0.09f}, {0.36f, 0.18f, 0.12f}, {0.55f, 0.12f, 0.05f}, {0.95f, 0.42f, 0.08f}, 41u},
   };
   std::filesystem::path dir = std::filesystem::path(argv[1]) / "Textures" / "Biomes";

@@ -84,7 +84,8 @@ bool LookLess(const Material& a, const Material& b) {
   if (a.textureScale.x != b.textureScale.x) return a.textureScale.x < b.textureScale.x;
   if (a.textureScale.y != b.textureScale.y) return a.textureScale.y < b.textureScale.y;
   if (a.textureOffset.x != b.textureOffset.x) return a.textureOffset.x < b.textureOffset.x;
-  return a.textureOffset.y < b.textureOffset.y;
+  if (a.textureOffset.y != b.textureOffset.y) return a.textureOffset.y < b.textureOffset.y;
+  return a.decal < b.decal;
 }
 
 bool SameLook(const Material& a, const Material& b) {
@@ -260,7 +261,9 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xff);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   ScenePass(list, height, glm::value_ptr(viewProj), glm::value_ptr(lightViewProj), shadows);
   stats_.blobDrawCalls = blobs_->Draw(list.blobs, viewProj);
   stats_.blobs = stats_.blobDrawCalls ? static_cast<int>(list.blobs.size()) : 0;
@@ -449,9 +452,28 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
   glFrontFace(GL_CCW);
   bool blending = false;
   const Material* bound = nullptr;
+  // The stencil holds 1 where a decal receiver is the nearest opaque surface:
+  // every opaque run writes its own mark where it passes the depth test, and
+  // decals draw only over the 1s.
+  enum class Stencil { Unset, Covers, Receives, Decal, Blended };
+  glEnable(GL_STENCIL_TEST);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  Stencil stencil = Stencil::Unset;
   for (const Run& run : runs_) {
     const DrawItem& first = *visible_[run.start].item;
     const Material& m = *first.material;
+    Stencil wanted = m.decal == DecalRole::Receiver ? Stencil::Receives : Stencil::Covers;
+    if (run.transparent) wanted = m.decal == DecalRole::Decal ? Stencil::Decal : Stencil::Blended;
+    if (wanted != stencil) {
+      stencil = wanted;
+      switch (wanted) {
+        case Stencil::Covers: glStencilFunc(GL_ALWAYS, 0, 0xff); break;
+        case Stencil::Receives: glStencilFunc(GL_ALWAYS, 1, 0xff); break;
+        case Stencil::Decal: glStencilFunc(GL_EQUAL, 1, 0xff); break;
+        default: glStencilFunc(GL_ALWAYS, 0, 0xff); break;
+      }
+      glStencilMask(run.transparent ? 0x00 : 0xff);
+    }
     if (run.transparent && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -497,6 +519,8 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+  glStencilMask(0xff);
+  glDisable(GL_STENCIL_TEST);
   glDisable(GL_CULL_FACE);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/platform/input.h"
 #include "engine/services/ad_network.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "tests/engine/ui/ui_fixture.h"
 

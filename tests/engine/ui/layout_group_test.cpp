@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/input.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_group.h"
 #include "tests/engine/ui/ui_fixture.h"

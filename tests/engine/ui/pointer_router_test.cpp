@@ -1,3 +1,4 @@
+#include "engine/platform/input.h"
 #include "engine/ui/pointer_router.h"
 
 #include <gtest/gtest.h>

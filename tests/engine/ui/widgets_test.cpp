@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/platform/input.h"
 #include "engine/render/canvas_draw_list.h"
 #include "engine/ui/canvas_draw.h"
 #include "engine/ui/image.h"

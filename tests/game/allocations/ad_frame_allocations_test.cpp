@@ -4,6 +4,7 @@
 
 #include "bench/alloc_counter.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/services/ad_network.h"
 

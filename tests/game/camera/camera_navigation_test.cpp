@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "game/camera/camera_navigation.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/math/quaternion.h"
+#include "engine/platform/input.h"
 #include "game/camera/camera_orbit_navigation.h"
 
 namespace {

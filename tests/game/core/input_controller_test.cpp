@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/entity.h"
+#include "engine/platform/input.h"
 #include "engine/platform/json_record.h"
 #include "tests/support/game_fixture.h"
 

@@ -57,6 +57,19 @@ TEST_F(CustomJoysticTest, AppearsWhereTheDragBeganAndTheKnobStopsAtTheRim) {
   EXPECT_FALSE(Shown());
 }
 
+TEST_F(CustomJoysticTest, ShownAgainItWaitsForTheNextDragWithTheKnobCentred) {
+  Raise("InitSwipe", {100, 200});
+  Raise("Panning", {60, 0});
+  stick->entity().SetActive(false);  // the stage ends under the finger
+  stick->entity().SetActive(true);   // and the next one shows the joystick
+  EXPECT_FALSE(stick->background->entity().activeSelf()) << "the ring came back before a drag";
+  EXPECT_EQ(stick->handle->localPosition(), (eng::Vec2{0, 0}));
+  Raise("Panning", {60, 0});
+  Raise("InitSwipe", {300, 400});
+  EXPECT_TRUE(stick->background->entity().activeSelf());
+  EXPECT_EQ(stick->handle->localPosition(), (eng::Vec2{0, 0})) << "a new drag kept the old offset";
+}
+
 TEST_F(CustomJoysticTest, SwitchedOffItNeverShowsAndHidesWhenPanned) {
   Raise("InitSwipe", {100, 200});
   ASSERT_TRUE(Shown());

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/input.h"
 #include "game/core/event_manager.h"
 #include "game/player/character_locomotion.h"
 #include "game/player/move_forward.h"

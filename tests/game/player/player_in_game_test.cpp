@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/platform/input.h"
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"

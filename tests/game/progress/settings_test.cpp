@@ -12,6 +12,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/entity.h"
+#include "engine/platform/input.h"
 #include "engine/render/components/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/camera/camera_effect.h"

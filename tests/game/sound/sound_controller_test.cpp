@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <set>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -73,6 +76,33 @@ TEST(SoundControllerTest, TheShuffleNeverPlaysATrackTwiceInARow) {
   EXPECT_GT(played.size(), 50u);
   EXPECT_EQ(std::set<std::string>(played.begin(), played.end()).size(), 3u);
   EXPECT_EQ(c->BGsIds, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// The next track is drawn when the one before it starts and read from its
+// file on a worker meanwhile: the frame of the change reads nothing. Once the
+// worker is done, its file may go; the change still plays it.
+TEST(SoundControllerTest, TheNextTrackIsReadWhileTheOneBeforeItPlays) {
+  SoundWorld w;
+  std::string records;
+  for (const char* id : {"A", "B"}) {
+    w.Clip(id, 0.5f);
+    records += (records.empty() ? "" : ",") + SoundWorld::Record(id, "BG", false, id);
+  }
+  w.Library(records);
+  SoundController* c = w.Controller();
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(c->nextId(), 0);
+  const std::string next = c->BGsIds[static_cast<size_t>(c->nextId())];
+  EXPECT_NE(next, c->currentBG);
+  for (int i = 0; i < 5000 && !c->nextReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(c->nextReady());
+  std::filesystem::remove(w.dir.resources() / (next + ".wav"));
+  eng::LogCapture log;
+  const std::string first = c->currentBG;
+  for (int i = 0; i < 60 && c->currentBG == first; ++i) w.Frames(1);
+  EXPECT_EQ(c->currentBG, next);
+  EXPECT_TRUE(sound_test::Playing(*c)->isPlaying());
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
 }
 
 TEST(SoundControllerTest, EffectsLowerTheMusicWhileAnySoundsAndRaiseItAfterTheLast) {

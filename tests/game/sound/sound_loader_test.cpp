@@ -118,8 +118,8 @@ TEST(SoundLoaderTest, TheShippedLibraryHoldsEveryClipAndTheLobbyWaitsForTheKeptO
   for (const char* id : {"Hit", "ZombieDeath", "BossRoar", "BossDeath", "HordeWarning",
                          "CoinCollect", "CoinCredit", "AbilityCharged", "AbilityBlast", "PetBite1",
                          "PetBite2", "PetBite3", "PetBite4", "PetBite5", "Button", "Purchase",
-                         "Victory", "Death", "CountdownTick", "Pistol", "Shotgun", "Flamer",
-                         "Launcher", "Blaster"})
+                         "Refused", "Victory", "Death", "CountdownTick", "Pistol", "Shotgun",
+                         "Flamer", "Launcher", "Blaster"})
     EXPECT_EQ(library->dict.count(id), 1u) << id;
 }
 

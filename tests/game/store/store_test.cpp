@@ -99,6 +99,8 @@ TEST(Store, PriceIsWhiteWithinReachAndRedBeyondAndOnlyAffordableItemsAreBought) 
     ASSERT_TRUE(lobby.Shown(kWindow));
     lobby.TapOn(std::string(kWindow) + "/Skins/Skin3");
     ASSERT_TRUE(lobby.Shown(std::string(kWindow) + "/Buy"));
+    EXPECT_TRUE(lobby.Shown(std::string(kWindow) + "/Skins/Skin3/Offered"))
+        << "the tapped item is not marked";
     EXPECT_EQ(lobby.Price().text, std::to_string(c.price));
     EXPECT_EQ(lobby.Price().color, c.white ? Store::kAffordable : Store::kTooDear);
     EXPECT_EQ(lobby.run.events().Count("ChangePlayer"), 0) << "an offer chooses nothing";
@@ -113,11 +115,36 @@ TEST(Store, PriceIsWhiteWithinReachAndRedBeyondAndOnlyAffordableItemsAreBought) 
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Skins/Skin3/Lock"), !c.owned);
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Skins/Skin3/Chosen"), c.owned);
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Buy"), !c.owned);
+    EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Skins/Skin3/Offered"), !c.owned);
     // A purchase is saved at once, so no crash can take it back.
     if (c.owned) {
       EXPECT_EQ(Saved(lobby.run), Record());
     }
+    // Refused, the press is answered for a moment; bought, nothing is said.
+    EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Refused"), !c.owned);
+    lobby.run.Seconds(lobby.store->refusedSeconds + 0.1f);
+    EXPECT_FALSE(lobby.Shown(std::string(kWindow) + "/Refused"));
   }
+}
+
+// Only the item on offer wears the offer frame, and it goes when the offer does.
+TEST(Store, TheOfferFrameFollowsTheTappedItemAndLeavesWithTheOffer) {
+  Lobby lobby(0);
+  ASSERT_NE(lobby.store, nullptr);
+  lobby.store->ShowStore(0);
+  lobby.run.Frames(1);
+  const std::string skins = std::string(kWindow) + "/Skins/";
+  lobby.store->SelectedItem(lobby.Item("Skins/Skin3"));
+  lobby.store->SelectedItem(lobby.Item("Skins/Skin5"));
+  EXPECT_FALSE(lobby.Shown(skins + "Skin3/Offered"));
+  EXPECT_TRUE(lobby.Shown(skins + "Skin5/Offered"));
+  lobby.store->SelectedItem(lobby.Item("Skins/Skin0"));  // owned: chosen, the offer ends
+  EXPECT_FALSE(lobby.Shown(skins + "Skin5/Offered"));
+  lobby.store->SelectedItem(lobby.Item("Skins/Skin5"));
+  lobby.store->HideStore();
+  lobby.store->ShowStore(0);
+  lobby.run.Frames(1);
+  EXPECT_FALSE(lobby.Shown(skins + "Skin5/Offered"));
 }
 
 TEST(Store, BuyingAPetOwnsAndChoosesItRaisesChangePetOnceAndReportsIt) {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/services/analytics_client.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_global.h"
 #include "game/enemies/enemy_manager.h"
@@ -385,6 +388,80 @@ TEST(UIStage, PlayAgainLeavesAStageTheNextTapStarts) {
   EXPECT_TRUE(s.Shown(kInStage));
   EXPECT_FALSE(s.Shown(kVictory));
   EXPECT_TRUE(s.Shown("Canvas/Joystick"));
+}
+
+// The joystick's ring shows only under a drag of the stage it belongs to.
+TEST(UIStage, TheJoystickRingShowsOnlyUnderTheCurrentDrag) {
+  constexpr const char* kRing = "Canvas/Joystick/Ring";
+  Stage s;
+  ASSERT_NE(s.screen, nullptr);
+  eng::Input& input = s.run.world().input();
+  auto* knob = s.run.world().Find("Canvas/Joystick/Ring/Knob")->GetComponent<eng::RectTransform>();
+  auto drag = [&](eng::Vec2 from, eng::Vec2 to) {
+    for (int i = 0; i <= 10; ++i) {
+      input.SetTouches({{0, from + (to - from) * (static_cast<float>(i) / 10)}});
+      s.run.Frames(1);
+    }
+  };
+  EXPECT_FALSE(s.Shown(kRing)) << "a stage started by a tap has no ring";
+  drag({270, 300}, {330, 300});
+  EXPECT_TRUE(s.Shown(kRing));
+  EXPECT_GT(knob->localPosition().x, 0);
+  // Killed while the finger is still down: the summary opens without the ring,
+  // and lifting the finger there leaves nothing behind.
+  s.Raise("PlayerDead");
+  EXPECT_FALSE(s.Shown(kRing));
+  input.SetTouches({});
+  s.run.Frames(1);
+  s.screen->ToMain();
+  s.run.Frames(1);
+  EXPECT_TRUE(s.Shown(kLobby));
+  EXPECT_FALSE(s.Shown(kRing)) << "the ring stayed over the lobby";
+  s.run.Seconds(2);
+  s.run.Tap(270, 480);
+  ASSERT_EQ(s.run.events().Count("InitStage"), 2);
+  EXPECT_FALSE(s.Shown(kRing)) << "the next stage showed the old ring";
+  // The next drag starts with the knob in the centre of a ring under the finger.
+  input.SetTouches({{0, {100, 200}}});
+  s.run.Frames(1);
+  input.SetTouches({{0, {100, 201}}});
+  s.run.Frames(1);
+  ASSERT_TRUE(s.Shown(kRing));
+  EXPECT_EQ(knob->localPosition(), (eng::Vec2{0, 0}));
+  input.SetTouches({});
+  s.run.Frames(1);
+  // Switched off, the joystick shows neither at the start of a stage nor under a drag.
+  Progress().useControll = 0;
+  s.Raise("PlayerDead");
+  s.screen->ToMain();
+  s.run.Seconds(2);
+  s.run.Tap(270, 480);
+  ASSERT_EQ(s.run.events().Count("InitStage"), 3);
+  EXPECT_FALSE(s.Shown(kRing));
+  drag({270, 300}, {270, 400});
+  EXPECT_FALSE(s.Shown(kRing));
+  input.SetTouches({});
+  s.run.Frames(1);
+  Progress().useControll = 1;
+}
+
+// The summaries keep the screen to their own buttons, and the one button left
+// when the continue countdown runs out says where it goes.
+TEST(UIStage, SummariesHideTheWeaponButtonsAndTheLastButtonNamesTheLobby) {
+  constexpr const char* kWeapons = "Canvas/WeaponUI";
+  Stage s(false, false);
+  ASSERT_NE(s.screen, nullptr);
+  EXPECT_TRUE(s.Shown(kWeapons));
+  s.Raise("PlayerDead");
+  EXPECT_FALSE(s.Shown(kWeapons));
+  s.run.Seconds(8.5f);
+  ASSERT_TRUE(s.Shown(kContinueBtn));
+  EXPECT_EQ(s.Text("Canvas/Stage/Death/Panel/Continue/Label"), "BACK TO LOBBY");
+  s.Raise("InitStage");
+  EXPECT_TRUE(s.Shown(kWeapons));
+  s.Raise("PlayerOnGoal");
+  s.Raise("PlayerOnGoalEnd");
+  EXPECT_FALSE(s.Shown(kWeapons));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
+#include "engine/platform/input.h"
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_global.h"

@@ -10,6 +10,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
+#include "engine/platform/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
