@@ -167,8 +167,8 @@ class DynamicPairsOnly final : public btOverlapFilterCallback {
   }
 };
 
-// The engine's contact pools (bullet_internal.h), so both runs take their
-// contacts from the heap, or not, alike.
+// Bullet's own contact pools, large enough for the biggest horde: the engine
+// grows its own with the scene instead (bullet_pools.h).
 btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 16384;
@@ -190,6 +190,8 @@ struct Physics {
   explicit Physics(const RawLayers& l) : layers(l) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // As the engine sets its broadphase up (bullet_scene.cpp).
+    broadphase.setVelocityPrediction(0.5f);
   }
   ~Physics() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
@@ -400,21 +402,28 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
       ZS_MEASURED_BEGIN();
     }
     const auto t0 = Clock::now();
-    // The physics step: agents' bodies follow their agents, bodies take the
-    // velocity chosen last frame, the character walks on along its route.
+    // The physics step: agents' bodies follow their agents (placed there, as
+    // the engine places a body its transform was moved for: no velocity of
+    // their own for the solver), bodies take the velocity chosen last frame,
+    // the character walks on along its route.
     for (const Agent& a : agents) {
       const float* p = crowd->getAgent(a.crowdIndex)->npos;
       btTransform pose = a.body->getWorldTransform();
       pose.setOrigin(btVector3(p[0], p[1] + agentLift, p[2]));
       a.body->setWorldTransform(pose);
+      a.body->setInterpolationWorldTransform(pose);
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
       bodies[i]->setLinearVelocity(bodyVelocity[i]);
       bodies[i]->activate();
     }
+    // The character is steered as the game's finger steers it: along the
+    // route's heading at the route's speed, from wherever it is. Held up in
+    // a crowd it falls behind the route, as the game's does, rather than
+    // forcing its way back onto it.
+    const Float3 from = RouteAt(layout, static_cast<float>(frame) * dt);
     const Float3 next = RouteAt(layout, static_cast<float>(frame + 1) * dt);
-    const btVector3 here = character->getWorldTransform().getOrigin();
-    character->setLinearVelocity(btVector3((next.x - here.x()) / dt, 0, (next.z - here.z()) / dt));
+    character->setLinearVelocity(btVector3((next.x - from.x) / dt, 0, (next.z - from.z) / dt));
     physics.world.stepSimulation(dt, 0, dt);
     const auto t1 = Clock::now();
 

@@ -115,13 +115,19 @@ class World {
     if (T* found = FindService<T>()) return *found;
     auto owned = std::make_shared<T>();
     T& ref = *owned;
-    services_.push_back({std::type_index(typeid(T)), owned});
+    services_.push_back({std::type_index(typeid(T)), &typeid(T), owned});
     return ref;
   }
   template <class T>
   T* FindService() const {
+    // Components ask for their module by the million a frame: the type's
+    // own record is compared first, which is one pointer; telling apart two
+    // types by name (the same type seen from two libraries) is the fallback.
+    const std::type_info& type = typeid(T);
     for (const auto& s : services_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+      if (s.info == &type) return static_cast<T*>(s.object.get());
+    for (const auto& s : services_)
+      if (s.type == std::type_index(type)) return static_cast<T*>(s.object.get());
     return nullptr;
   }
   template <class T>
@@ -131,7 +137,7 @@ class World {
         s.object = object;
         return;
       }
-    services_.push_back({std::type_index(typeid(T)), std::move(object)});
+    services_.push_back({std::type_index(typeid(T)), &typeid(T), std::move(object)});
   }
 
   // --- The frame -----------------------------------------------------------
@@ -172,6 +178,7 @@ class World {
   };
   struct ServiceEntry {
     std::type_index type;
+    const std::type_info* info;
     std::shared_ptr<void> object;
   };
   struct SceneOp {

@@ -40,6 +40,11 @@ void SetText(const eng::Ref<eng::Label>& label, const char* text) {
 
 void Raise(const char* name) { EventManager::instance().InvokeEvent(name); }
 
+void AdvanceLevel() {
+  int32_t& level = Progress().myProgress.currentLevel;
+  level = GameProgress::NextLevel(level);
+}
+
 }  // namespace
 
 void AddCoins(int64_t amount) {
@@ -260,7 +265,7 @@ void UIStage::EndCoinWait() {
     AddCoins(2 * int64_t{props} - 1);
     Raise(ev::kAddProp);
   }
-  Progress().myProgress.currentLevel += 1;
+  AdvanceLevel();
   LeaveStage();
   StopTimers();
 }
@@ -278,7 +283,7 @@ void UIStage::NextLevel() {
 void UIStage::NextLevelInternal() {
   if (!Accepts()) return;
   SendLevelEnd(true);
-  Progress().myProgress.currentLevel += 1;
+  AdvanceLevel();
   LeaveStage();
   StopTimers();
 }
@@ -329,6 +334,9 @@ void UIStage::LeaveStage() {
   left_ = true;
   // The lobby has no joystick.
   SetActive(joystick, false);
+  // Every way out of a stage comes here, with its coins credited and the
+  // level moved on: saved now, a crash later in the run loses none of it.
+  Progress().SetData();
   Raise(ev::kEndStage);
   Raise(ev::kReloadStage);
 }

@@ -101,8 +101,11 @@ def item(path, name, kind, number, price, sprite, cell, info=None):
             entity("About", [centred((0, icon_y - icon / 2 - 112), (w - 32, 96)), label(line, 30, "#ced4da")]),
         ]
     children += [
-        entity("Lock", [lock, image("#0000008c")], [
-            entity("Padlock", [centred((0, 0) if info else (0, 28), (86, 86)),
+        # With a name below, the picture must stay readable under the lock:
+        # a lighter shade and the padlock in its corner.
+        entity("Lock", [lock, image("#00000059" if info else "#0000008c")], [
+            entity("Padlock", [centred((w / 2 - 56, icon / 2 - 22), (64, 64)) if info
+                               else centred((0, 28), (86, 86)),
                                image("#ffffff", "@Textures/UI/Store/Lock")]),
         ]),
         entity("Tag", [rect((0.5, 0), (0.5, 0), (0, 50), (w - 40, 64))], [

@@ -2,11 +2,12 @@
 // biome) into the generated resource folder at build time. Each biome has its
 // own palette and pattern so the biomes read apart at a glance.
 //
-//   zs_texgen OUT_DIR   → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
+//   zs_texgen OUT_DIR RESOURCES_DIR → OUT_DIR/Textures/Biomes/<Biome>Ground.png, <Biome>Face.png,
 //                         OUT_DIR/Textures/Spark.png,
 //                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png, Star.png,
 //                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png,
-//                         OUT_DIR/Textures/UI/Store/<Item>.png
+//                         OUT_DIR/Textures/UI/Store/<Item>.png (the pets drawn from
+//                         their templates in RESOURCES_DIR)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "pet_icons.h"
 #include "store_icons.h"
 #include "weapon_icons.h"
 
@@ -185,8 +187,8 @@ bool WriteStar(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zs_texgen OUT_DIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: zs_texgen OUT_DIR RESOURCES_DIR\n");
     return 2;
   }
   const Biome biomes[] = {
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
       {"Desert", {0.76f, 0.60f, 0.34f}, {0.93f, 0.82f, 0.55f}, {0.70f, 0.45f, 0.25f}, {0.86f, 0.62f, 0.38f}, 23u},
       // Trodden snow, blue-grey: pure white under the light washes out the
       // character's pale head and the blast ring.
-      {"Snow", {0.56f, 0.64f, 0.75f}, {0.74f, 0.80f, 0.88f}, {0.36f, 0.45f, 0.57f}, {0.52f, 0.62f, 0.74f}, 37u},
+      {"Snow", {0.44f, 0.52f, 0.63f}, {0.58f, 0.65f, 0.75f}, {0.30f, 0.38f, 0.50f}, {0.44f, 0.53f, 0.65f}, 37u},
       {"Lava", {0.16f, 0.10f, 0.09f}, {0.36f, 0.18f, 0.12f}, {0.55f, 0.12f, 0.05f}, {0.95f, 0.42f, 0.08f}, 41u},
   };
   std::filesystem::path dir = std::filesystem::path(argv[1]) / "Textures" / "Biomes";
@@ -235,6 +237,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(store, ec);
   if (ec || !WriteStoreIcons(store)) {
     std::fprintf(stderr, "zs_texgen: cannot write the store icons into %s\n", store.string().c_str());
+    return 1;
+  }
+  std::string error;
+  if (!WritePetIcons(argv[2], 5, store, error)) {
+    std::fprintf(stderr, "zs_texgen: the pet icons: %s\n", error.c_str());
     return 1;
   }
   return 0;

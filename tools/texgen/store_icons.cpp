@@ -64,30 +64,6 @@ std::vector<Shape> AbilityRing(Colour ring) {
   return s;
 }
 
-// Fur colours of pets 1..5.
-constexpr Colour kFur[] = {
-    {0.62f, 0.40f, 0.22f}, {0.60f, 0.62f, 0.66f}, {0.95f, 0.93f, 0.88f},
-    {0.22f, 0.22f, 0.25f}, {0.95f, 0.55f, 0.15f},
-};
-
-std::vector<Shape> Pet(Colour fur) {
-  const Colour dark = Darker(fur, 0.7f);
-  return {
-      {106, 60, 5, 16, 5, -35, dark},        // tail
-      {44, 98, 6, 16, 5, 0, dark},           // legs
-      {60, 100, 6, 16, 5, 0, dark},
-      {80, 100, 6, 16, 5, 0, dark},
-      {94, 98, 6, 16, 5, 0, dark},
-      {70, 76, 34, 20, 16, 0, fur},          // body
-      {26, 30, 7, 14, 6, -20, dark},         // ears
-      {52, 30, 7, 14, 6, 20, dark},
-      Circle(38, 50, 22, fur),               // head
-      {20, 58, 12, 8, 7, 0, Darker(fur, 0.9f)},  // snout
-      Circle(11, 56, 4, kShoes),             // nose
-      Circle(32, 44, 4, kShoes),             // eye
-  };
-}
-
 }  // namespace
 
 bool WriteStoreIcons(const std::filesystem::path& dir) {
@@ -97,8 +73,6 @@ bool WriteStoreIcons(const std::filesystem::path& dir) {
     if (!WriteIcon(dir / ("Hability" + std::to_string(i) + ".png"), AbilityRing(kRings[i]))) return false;
   const Colour grey{0.55f, 0.58f, 0.62f};
   if (!WriteIcon(dir / "Pet0.png", {Ring(64, 64, 44, 14, grey), {64, 64, 7, 46, 4, 45, grey}})) return false;
-  for (int i = 1; i < 6; ++i)
-    if (!WriteIcon(dir / ("Pet" + std::to_string(i) + ".png"), Pet(kFur[i - 1]))) return false;
   const Colour steel{0.75f, 0.78f, 0.82f}, gold{1.00f, 0.80f, 0.20f};
   if (!WriteIcon(dir / "Lock.png", {Ring(64, 50, 26, 12, steel), {64, 84, 40, 30, 8, 0, gold},
                                     Circle(64, 80, 7, kShoes), {64, 94, 3, 10, 2, 0, kShoes}}))

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/bullet/bullet_pools.h"
 #include "engine/physics/bullet/bullet_scene.h"
 
 namespace eng::bullet {
@@ -99,20 +100,19 @@ struct Object {
 };
 
 struct BulletScene::Impl {
-  // Room for contacts between thousands of bodies: past its pools Bullet
-  // takes every new contact manifold and pair algorithm from the heap,
-  // mid-step. About 15 MB per physics world at these sizes.
-  static constexpr int kContactPoolSize = 16384;
+  // Bullet's own fixed pools stay small: manifolds and pair algorithms come
+  // from the dispatcher's pools, which grow with the scene (Reserve).
+  static constexpr int kBulletPoolSize = 64;
   static btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    info.m_defaultMaxPersistentManifoldPoolSize = kBulletPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kBulletPoolSize;
     return info;
   }
   btDefaultCollisionConfiguration configuration{PoolSizes()};
-  btCollisionDispatcher dispatcher{&configuration};
+  PooledDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  PooledSolver solver;
   std::unique_ptr<btOverlapFilterCallback> pairFilter;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::vector<std::unique_ptr<Object>> objects;
@@ -133,6 +133,10 @@ struct BulletScene::Impl {
     return mask;
   }
   void SetProxyGroup(Object& o, uint32_t group);
+  // Room for the contacts of `bodies` bodies crowded together, taken as
+  // bodies are added (see bullet_pools.h).
+  int bodies = 0, reservedBodies = 0;
+  void ReserveFor(int bodyCount);
 
   Object& At(int32_t handle) const { return *objects[static_cast<size_t>(handle)]; }
   int32_t Store(std::unique_ptr<Object> object);

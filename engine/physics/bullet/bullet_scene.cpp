@@ -166,6 +166,51 @@ void BulletScene::Impl::RemoveFromWorld(Object& o) {
   else world->removeCollisionObject(o.co.get());
 }
 
+namespace {
+
+// A pair cache's table grows as pairs are added, never as room is reserved:
+// it is made to grow by pairs of stand-in proxies added and taken out again
+// (the cache keeps the room). No filter sees them: they are no objects'.
+void GrowPairCache(btOverlappingPairCache& cache, int pairs, btDispatcher* dispatcher) {
+  if (cache.getOverlappingPairArray().capacity() >= pairs) return;
+  btOverlapFilterCallback* filter = cache.getOverlapFilterCallback();
+  cache.setOverlapFilterCallback(nullptr);
+  std::vector<btBroadphaseProxy> standIns(static_cast<size_t>(pairs) + 1);
+  // Past any real proxy's id, so no real pair is looked up among them.
+  constexpr int kFirstId = 1 << 30;
+  for (size_t i = 0; i < standIns.size(); ++i) {
+    standIns[i].m_uniqueId = kFirstId + static_cast<int>(i);
+    standIns[i].m_collisionFilterGroup = standIns[i].m_collisionFilterMask = 1;
+  }
+  for (size_t i = 1; i < standIns.size(); ++i) cache.addOverlappingPair(&standIns[0], &standIns[i]);
+  for (size_t i = 1; i < standIns.size(); ++i) cache.removeOverlappingPair(&standIns[0], &standIns[i], dispatcher);
+  cache.setOverlapFilterCallback(filter);
+}
+
+// What a crowd of bodies needs at most, per body: the pairs and manifolds of
+// its neighbours in a dense pile (shared with them, and counting those whose
+// boxes meet before the shapes do), and contact points in each manifold.
+constexpr int kPairsPerBody = 12;
+constexpr int kManifoldsPerBody = 8;
+constexpr int kContactsPerManifold = 2;
+constexpr int kFewestBodies = 64;
+
+// The broadphase's lead ahead of a moving box, as a share of its half size.
+constexpr btScalar kBoxPrediction = 0.5f;
+
+}  // namespace
+
+void BulletScene::Impl::ReserveFor(int bodyCount) {
+  if (bodyCount <= reservedBodies) return;
+  // Ahead of the count, so a scene filling up body by body reserves a few
+  // times, not at every body.
+  reservedBodies = std::max(kFewestBodies, bodyCount + bodyCount / 2);
+  const int manifolds = kManifoldsPerBody * reservedBodies;
+  dispatcher.Reserve(static_cast<size_t>(manifolds));
+  solver.Reserve(reservedBodies, kContactsPerManifold * manifolds);
+  GrowPairCache(*broadphase.getOverlappingPairCache(), kPairsPerBody * reservedBodies, &dispatcher);
+}
+
 void BulletScene::Impl::MarkAabbStale(int32_t handle) {
   Object& o = At(handle);
   if (o.aabbStale) return;
@@ -227,6 +272,11 @@ BulletScene::BulletScene() : impl_(std::make_unique<Impl>()) {
   // for every static block of a map on every step.
   m.world->setForceUpdateAllAabbs(false);
   m.world->setGravity(ToBt(m.gravity));
+  // A moving box is made again only once its body leaves the room kept
+  // round it: the room reaches ahead along the way it moves, by half the
+  // box's size, so a zombie walking on is refitted every few steps rather
+  // than at every one (each refit also searches the tree for new pairs).
+  m.broadphase.setVelocityPrediction(kBoxPrediction);
 }
 
 BulletScene::~BulletScene() {
@@ -312,6 +362,7 @@ int32_t BulletScene::CreateBody(std::span<const BodyPart> parts, Pose pose, cons
   o->body->setUserIndex3(BodyFlags(props));
   ApplyProps(*o, ToBt(m.gravity));
   const uint32_t group = GroupOf(*o, emptyGroup);
+  m.ReserveFor(++m.bodies);
   const int32_t handle = m.Store(std::move(o));
   m.AddToWorld(m.At(handle), group);
   return handle;
@@ -322,6 +373,7 @@ void BulletScene::Destroy(int32_t handle) {
   Object& o = m.At(handle);
   if (!o.trigger) m.WakeAround(*o.co);
   m.RemoveFromWorld(o);
+  if (o.body) --m.bodies;
   m.objects[static_cast<size_t>(handle)].reset();
   m.freeObjects.push_back(handle);
 }
@@ -504,6 +556,14 @@ void BulletScene::Step(float dt) {
     if (!o->co->isActive()) m.world->updateSingleAabb(o->co.get());
   }
   m.staleAabbs.clear();
+  // A body asleep keeps its box in the broadphase's set of moving boxes:
+  // left alone it would move to the set of still ones, and back when it
+  // wakes, each way taking a tree node from the heap. Its box is the same,
+  // so nothing is made again.
+  for (const auto& o : m.objects)
+    if (o && o->body && !o->co->isActive())
+      if (btBroadphaseProxy* proxy = o->co->getBroadphaseHandle())
+        m.broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &m.dispatcher);
   // One step of exactly dt: no sub-steps and no interpolation, so the same
   // input gives the same result.
   m.world->stepSimulation(dt, 0, dt);
