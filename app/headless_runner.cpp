@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 
 #include "app/runners.h"
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
+#include "engine/services/analytics_client.h"
 
 namespace app {
 namespace {
@@ -71,6 +73,16 @@ std::unique_ptr<FrontEnd> CreateFrontEnd(RunContext& ctx, std::string& error) {
     // No window tells the canvas its size, so --size does; a screenshot is
     // then laid out exactly as the run was.
     ctx.world.Service<eng::Screen>().SetSize(ctx.options.width, ctx.options.height);
+    // A headless run's minutes are its frames, not the wall clock's (an hour
+    // of play passes in seconds): analytics events are stamped with the
+    // run's own time, from the moment it started, so gaps between them read
+    // as a player would have lived them.
+    eng::World& world = ctx.world;
+    const auto started = std::chrono::system_clock::now();
+    world.Service<eng::AnalyticsClient>().SetClock([&world, started] {
+      return started + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(world.time().unscaledTime));
+    });
     return CreateHeadless(ctx, error);
   }
   return CreateWindowFrontEnd(ctx, error);

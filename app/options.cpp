@@ -10,6 +10,9 @@
 
 #include "engine/math/number_format.h"
 
+#include "engine/platform/preference_store.h"
+#include "game/progress/game_progress.h"
+
 namespace app {
 namespace {
 
@@ -33,6 +36,15 @@ bool Whole(std::string_view flag, std::string_view text, int min, int& out, std:
   return false;
 }
 
+// The same within min..max.
+bool Whole(std::string_view flag, std::string_view text, int min, int max, int& out,
+           std::string& error) {
+  if (ParseNumber(text, out) && out >= min && out <= max) return true;
+  error = std::string(flag) + " takes a whole number " + std::to_string(min) + ".." +
+          std::to_string(max) + ", not \"" + std::string(text) + "\"";
+  return false;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ec;
@@ -52,7 +64,7 @@ const char* UsageText() {
          "  --run-in-background     keep running while the window is unfocused\n"
          "  --data-dir DIR          where the save and analytics live\n"
          "  --assets DIR            the content folder (default: the built-in one)\n"
-         "  --level N               play level N (N >= 1); without --data-dir the save\n"
+         "  --level N               play level N (1..1000000); without --data-dir the save\n"
          "                          is read but not written\n"
          "  --language NAME         the language of the texts: English or Spanish\n"
          "  --trace-events FILE     write every bus event as a JSON line\n"
@@ -134,7 +146,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.height = h;
     } else if (flag == "--level") {
       int n = 0;
-      if (!value(v) || !Whole(flag, v, 1, n, error)) return std::nullopt;
+      if (!value(v) || !Whole(flag, v, 1, game::GameProgress::kMaxLevel, n, error)) return std::nullopt;
       o.level = n;
     } else if (flag == "--dump-world") {
       if (!value(v)) return std::nullopt;
@@ -210,22 +222,35 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     error = "--autoplay plays the game; the map viewer (--view-map " + o.viewMap + ") has no game to play";
     return std::nullopt;
   }
+  // Every file the run may write.
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--record-input", &o.recordInput},
+      {"--trace-events", &o.traceEvents},
+      {"--dump-world", &o.dumpFile},
+      {"--screenshot", &o.screenshot},
+      {"--audio-out", &o.audioOut}};
   // A file the run writes must not be the replay it reads: opening it would
   // truncate the replay. Compared as files, so another spelling of the path,
   // a symbolic link or a hard link is caught too.
   if (!o.replayInput.empty()) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--record-input", &o.recordInput},
-        {"--trace-events", &o.traceEvents},
-        {"--dump-world", &o.dumpFile},
-        {"--screenshot", &o.screenshot},
-        {"--audio-out", &o.audioOut}};
     for (const auto& [name, path] : outputs) {
       if (path->empty() || !SameFile(*path, o.replayInput)) continue;
       error = std::string(name) + " " + *path + " is the file of --replay-input " +
               o.replayInput + "; writing it would destroy the replay";
       return std::nullopt;
     }
+  }
+  // Nor may it be a file of the save it plays with: a trace or a recording
+  // opened over prefs.json would truncate the progress at start-up, and a
+  // screenshot would land over it after the last save. The save's folder is
+  // the one the run uses, even when a trial run (--level) writes nothing.
+  const std::filesystem::path dataDir = o.dataDir.empty() ? eng::PreferenceStore::DefaultDataDir()
+                                                          : std::filesystem::path(o.dataDir);
+  for (const auto& [name, path] : outputs) {
+    if (path->empty() || !eng::PreferenceStore::IsStoreFile(dataDir, *path)) continue;
+    error = std::string(name) + " " + *path + " is a file of the save in " + dataDir.string() +
+            "; writing it would destroy the save";
+    return std::nullopt;
   }
   return o;
 }

@@ -1,48 +1,65 @@
 #include "app/print_save.h"
 
+#include <charconv>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
+#include "engine/math/number_format.h"
 #include "engine/platform/preference_store.h"
 #include "game/progress/game_progress.h"
-#include "game/progress/progress_stream.h"
 
 namespace app {
 namespace {
 
-std::string Array(const std::vector<int32_t>& v) {
-  std::string s = "[";
-  for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + std::to_string(v[i]);
-  return s + "]";
+// A volume as it is saved: the float's shortest text, not its exact double.
+double Shortest(float v) {
+  const std::string text = eng::FormatFloat(v);
+  double out = v;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
 }
 
 }  // namespace
 
 int PrintSave(const std::filesystem::path& dataDir) {
-  eng::PreferenceStore store;
+  // The game's own reading, on a World of its own with a store that changes
+  // nothing: what is printed is what a run would start from.
+  eng::World world;
+  eng::PreferenceStore& store = world.Service<eng::PreferenceStore>();
   store.SetReadOnly(true);
   store.Open(dataDir);
-  const char* key = game::GameProgress::kProgressKey;
-  if (!store.HasKey(key)) {
-    eng::Log::Error("--print-save: " + (dataDir / eng::PreferenceStore::kFileName).string() +
-                    " holds no \"" + key + "\"");
-    return 1;
-  }
-  game::ProgressReadResult read = game::DecodeProgress(store.GetString(key));
-  if (!read.ok()) {
-    eng::Log::Error("--print-save: " + (dataDir / eng::PreferenceStore::kFileName).string() +
-                    ": \"" + key + "\": " + read.error);
-    return 1;
-  }
-  const game::DTOGameProgress& p = *read.progress;
-  std::printf(
-      "{\"currentLevel\": %d, \"currency1\": %d, \"habilities\": %s, \"currentHability\": %d, "
-      "\"pets\": %s, \"currentPet\": %d, \"skins\": %s, \"currentSkin\": %d, "
-      "\"currentBiome\": %d}\n",
-      p.currentLevel, p.currency1, Array(p.habilities).c_str(), p.currentHability,
-      Array(p.pets).c_str(), p.currentPet, Array(p.skins).c_str(), p.currentSkin, p.currentBiome);
+  const game::GameProgress& g = world.CreateEntity("SaveReader").AddComponent<game::GameProgress>();
+
+  using Source = eng::PreferenceStore::LoadSource;
+  const Source source = store.SourceOf(game::GameProgress::kProgressKey);
+  const std::filesystem::path from = source == Source::Main     ? store.MainPath()
+                                     : source == Source::Backup ? store.BackupPath()
+                                                                : std::filesystem::path();
+  const game::DTOGameProgress& p = g.myProgress;
+  nlohmann::ordered_json out;
+  // null: no readable record anywhere, so a first run's.
+  out["from"] = from.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(from.string());
+  out["currentLevel"] = p.currentLevel;
+  out["currency1"] = p.currency1;
+  out["habilities"] = p.habilities;
+  out["currentHability"] = p.currentHability;
+  out["pets"] = p.pets;
+  out["currentPet"] = p.currentPet;
+  out["skins"] = p.skins;
+  out["currentSkin"] = p.currentSkin;
+  out["currentBiome"] = p.currentBiome;
+  out["settings"] = {{"useVibration", g.useVibration},
+                     {"useSound", g.useSound},
+                     {"useControll", g.useControll},
+                     {"disableAdds", g.disableAdds},
+                     {"musicVolume", Shortest(g.musicVolume)},
+                     {"effectsVolume", Shortest(g.effectsVolume)},
+                     {"reduceCameraShake", g.reduceCameraShake}};
+  const std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::printf("%s\n", text.c_str());
   return 0;
 }
 

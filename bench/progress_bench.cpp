@@ -3,13 +3,26 @@
 // streams are made to hit the costs that grow fastest with their size (a
 // class with a hundred thousand members, each name checked against the
 // others; a long member list reused by thousands of records).
+//
+// And the cost of one save as the game makes it at the end of every stage
+// and after every purchase: the settings and the record written, the old
+// file copied to the backup, each through a temporary file flushed to disk.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/base64.h"
+#include "engine/platform/preference_store.h"
+#include "game/progress/game_progress.h"
 #include "game/progress/progress_stream.h"
 
 namespace {
@@ -119,5 +132,41 @@ void BM_ReadProgressGameRecord(benchmark::State& state) {
   Read(state, game::EncodeProgress(game::DTOGameProgress::FirstRun()));
 }
 BENCHMARK(BM_ReadProgressGameRecord);
+
+// GameProgress::SetData on a real data folder: by default under the system's
+// temporary folder; ZS_BENCH_DATA_DIR points it at the disk a player's save
+// would be on.
+void BM_SaveProgress(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const char* base = std::getenv("ZS_BENCH_DATA_DIR");
+  const fs::path dir = fs::path(base && *base ? base : fs::temp_directory_path().string()) /
+                       ("zs_bench_save_" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  {
+    eng::World world;
+    eng::PreferenceStore& store = world.Service<eng::PreferenceStore>();
+    if (!store.Open(dir)) {
+      state.SkipWithError("the data folder cannot take a save");
+      return;
+    }
+    game::GameProgress& progress = world.CreateEntity("Global").AddComponent<game::GameProgress>();
+    // A late game's record: everything owned.
+    for (auto* owned : {&progress.myProgress.habilities, &progress.myProgress.pets, &progress.myProgress.skins})
+      for (int32_t& item : *owned) item = 1;
+    progress.myProgress.currentLevel = 120;
+    for (auto _ : state) {
+      progress.myProgress.currency1 += 1;
+      progress.SetData();
+      if (!store.lastFlushOk()) {
+        state.SkipWithError("a save failed");
+        break;
+      }
+    }
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(store.MainPath(), ec));
+  }
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -81,9 +82,22 @@ LineRead ReadLine(std::istream& in, std::string& line, size_t limit) {
   }
 }
 
+// A JSON value for an error line, cut short when long.
+std::string Shown(const nlohmann::json& v) {
+  std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
 }  // namespace
 
 bool Input::StartReplay(const std::string& path, std::string* error) {
+  // A folder opens as a stream and fails only at the first read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = "cannot read input replay " + path + " (it is a folder)";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read input replay " + path;
@@ -96,7 +110,18 @@ bool Input::StartReplay(std::istream& in, const std::string& path, std::string* 
   std::string line;
   int lineNo = 0;
   std::map<int, std::vector<RawTouch>> frames;
-  for (LineRead read; (read = ReadLine(in, line, kMaxReplayLineBytes)) != LineRead::End;) {
+  std::string readError;
+  // The stream buffer is read directly, so a failing read (a device, a file
+  // gone bad) reaches here as an exception of the buffer, not as a state.
+  const auto next = [&] {
+    try {
+      return ReadLine(in, line, kMaxReplayLineBytes);
+    } catch (const std::exception& e) {
+      readError = e.what();
+      return LineRead::End;
+    }
+  };
+  for (LineRead read; (read = next()) != LineRead::End;) {
     ++lineNo;
     auto fail = [&](const std::string& what) {
       if (error) *error = path + ":" + std::to_string(lineNo) + ": " + what;
@@ -107,7 +132,9 @@ bool Input::StartReplay(std::istream& in, const std::string& path, std::string* 
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    if (!j.contains("frame") || !j["frame"].is_number_integer()) return fail("missing \"frame\"");
+    if (!j.contains("frame")) return fail("missing \"frame\"");
+    if (!j["frame"].is_number_integer())
+      return fail("\"frame\" must be a whole number, not " + Shown(j["frame"]));
     if (!j.contains("touches") || !j["touches"].is_array()) return fail("missing \"touches\"");
     // Read wide, so a frame number beyond int cannot wrap round onto another
     // frame (one beyond int64 reads back negative).
@@ -126,6 +153,10 @@ bool Input::StartReplay(std::istream& in, const std::string& path, std::string* 
     }
     if (!frames.emplace(static_cast<int>(frame), std::move(touches)).second)
       return fail("frame " + std::to_string(frame) + " is given twice");
+  }
+  if (!readError.empty()) {
+    if (error) *error = path + ":" + std::to_string(lineNo + 1) + ": cannot be read (" + readError + ")";
+    return false;
   }
   replay_ = std::move(frames);
   replaying_ = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
@@ -39,26 +40,123 @@ std::string UtcStamp(std::chrono::system_clock::time_point t) {
   return text;
 }
 
+// The power of ten of the leading digit of a JSON number: 1e400 -> 400,
+// 0.05 -> -2, 0 -> a large negative power (it is no overflow).
+int64_t LeadingPower(std::string_view number) {
+  size_t i = number.empty() || number[0] != '-' ? 0 : 1;
+  bool seenDigit = false;
+  int64_t digitsBefore = 0;  // digits of the whole part, from the first non-zero one
+  int64_t zerosAfter = 0;    // zeros of the fraction before its first non-zero digit
+  for (; i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); ++i) {
+    seenDigit = seenDigit || number[i] != '0';
+    digitsBefore += seenDigit;
+  }
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); ++i) {
+      if (digitsBefore == 0 && !seenDigit) {
+        if (number[i] == '0') ++zerosAfter;
+        else seenDigit = true;
+      }
+    }
+  }
+  if (!seenDigit) return std::numeric_limits<int32_t>::min();
+  int64_t power = digitsBefore > 0 ? digitsBefore - 1 : -zerosAfter - 1;
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+    int64_t exponent = 0;
+    for (; i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); ++i)
+      exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), int64_t{1} << 40);
+    power += negative ? -exponent : exponent;
+  }
+  return power;
+}
+
+// JSON puts no bound on numbers, but a double ends near 1.8e308 and the JSON
+// reader refuses a file holding a larger one. Such a number is a value too
+// large, not a broken file: it is rewritten as the largest double of its
+// sign, so that only its own key is affected (its user clamps it). Numbers too
+// small to hold read as 0 without help. True when anything was rewritten.
+bool CapNumbersBeyondRange(std::string& text) {
+  static const std::string kLargest = [] {
+    char buf[40];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::numeric_limits<double>::max());
+    return std::string(buf, end);
+  }();
+  std::string out;
+  out.reserve(text.size());
+  bool changed = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {  // a string, copied with its escapes
+      size_t j = i + 1;
+      while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+      j = std::min(j + 1, text.size());
+      out.append(text, i, j - i);
+      i = j;
+    } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+      size_t j = i + 1;
+      while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
+                                 std::string_view("+-.eE").find(text[j]) != std::string_view::npos))
+        ++j;
+      const std::string_view number(text.data() + i, j - i);
+      double value = 0;
+      const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+      if (ec == std::errc::result_out_of_range && end == number.data() + number.size() &&
+          LeadingPower(number) > 0) {
+        if (c == '-') out += '-';
+        out += kLargest;
+        changed = true;
+      } else {
+        out.append(number);
+      }
+      i = j;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  if (changed) text = std::move(out);
+  return changed;
+}
+
 // Parses the file content; on failure `problem` says what was wrong. Values of
-// the wrong kind are left out one by one: `problem` then names their keys and
-// `dropped` is set.
+// a kind the store does not hold (null, true or false, arrays, objects) are
+// left out one by one: `problem` then names their keys, and `dropped` lists
+// them with their kinds. Numbers are all held: an integer beyond 32 bits as a
+// number, for its user to clamp.
 bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& entries,
-                  std::string& problem, bool& dropped) {
+                  std::string& problem, std::vector<PreferenceStore::DroppedKey>& dropped) {
   nlohmann::ordered_json doc;
-  try {
-    doc = nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    problem = "is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
-    return false;
-  } catch (const std::exception&) {
-    problem = "is not valid JSON";
-    return false;
+  std::string capped;
+  const std::string* source = &text;
+  for (;;) {
+    try {
+      doc = nlohmann::ordered_json::parse(*source);
+      break;
+    } catch (const nlohmann::json::parse_error& e) {
+      problem = "is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+      return false;
+    } catch (const nlohmann::json::out_of_range&) {
+      // A number beyond a double: read once more with such numbers capped.
+      if (source == &text && CapNumbersBeyondRange(capped = text)) {
+        source = &capped;
+        continue;
+      }
+      problem = "is not valid JSON (a number beyond any range)";
+      return false;
+    } catch (const std::exception&) {
+      problem = "is not valid JSON";
+      return false;
+    }
   }
   if (!doc.is_object()) {
     problem = "is not a JSON object";
     return false;
   }
   entries.clear();
+  dropped.clear();
   for (const auto& [key, value] : doc.items()) {
     bool fitsInt = value.is_number_unsigned()
                        ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
@@ -69,12 +167,12 @@ bool ParseEntries(const std::string& text, std::vector<PreferenceStore::Entry>& 
       entries.push_back({key, value.get<std::string>()});
     } else if (fitsInt) {
       entries.push_back({key, static_cast<int>(value.get<int64_t>())});
-    } else if (value.is_number_float()) {
+    } else if (value.is_number()) {
       entries.push_back({key, value.get<double>()});
     } else {
-      problem += (dropped ? ", \"" : "has a value of the wrong kind under \"") + key + "\" (" +
-                 value.type_name() + ", not an integer, a number or a text)";
-      dropped = true;
+      problem += (dropped.empty() ? "has a value of the wrong kind under \"" : ", \"") + key +
+                 "\" (" + value.type_name() + ", not an integer, a number or a text)";
+      dropped.push_back({key, std::string(value.type_name())});
     }
   }
   return true;
@@ -131,6 +229,53 @@ fs::path PreferenceStore::BackupPath() const {
   return dir_ / (std::string(kFileName) + ".bak");
 }
 
+namespace {
+
+// `p` with its symbolic links followed as far as they lead, made absolute and
+// free of "." and ".." (as far as it exists).
+fs::path Resolved(fs::path p) {
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  fs::path full = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  return ec ? fs::absolute(p, ec).lexically_normal() : full;
+}
+
+// A name the store gives to a file of its own in its folder.
+bool IsStoreName(std::string_view name) {
+  const std::string main(PreferenceStore::kFileName);
+  const std::string backup = main + ".bak";
+  if (name == main || name == backup || IsTempName(name)) return true;
+  for (const std::string& file : {main, backup})
+    if (name.substr(0, file.size() + 5) == file + ".bad-") return true;
+  return false;
+}
+
+}  // namespace
+
+bool PreferenceStore::IsStoreFile(const fs::path& dir, const fs::path& file) {
+  std::error_code ec;
+  // An existing file: the same inode as one of the store's own, whatever the
+  // path says.
+  if (fs::exists(file, ec)) {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code same;
+      if (IsStoreName(it->path().filename().string()) && fs::equivalent(it->path(), file, same))
+        return true;
+    }
+  }
+  // One still to be made (or the folder's own entry for it): where it would
+  // land.
+  const fs::path target = Resolved(file);
+  if (!IsStoreName(target.filename().string())) return false;
+  const fs::path folder = target.parent_path();
+  if (folder == Resolved(dir)) return true;
+  return fs::equivalent(folder, dir, ec);
+}
+
 bool PreferenceStore::Open(const fs::path& dir) {
   dir_ = dir;
   opened_ = true;
@@ -140,6 +285,7 @@ bool PreferenceStore::Open(const fs::path& dir) {
   source_ = LoadSource::None;
   entries_.clear();
   fromBackup_.clear();
+  dropped_.clear();
 
   std::error_code ec;
   if (readOnly_ && !fs::exists(dir_, ec) && !ec) {
@@ -169,9 +315,10 @@ bool PreferenceStore::Open(const fs::path& dir) {
   if (main.state == FileState::Good) {
     entries_ = std::move(main.entries);
     source_ = LoadSource::Main;
-    if (main.droppedKeys) {
+    dropped_ = std::move(main.dropped);
+    if (!dropped_.empty()) {
       std::string line = "prefs: " + Quoted(MainPath()) + " " + main.problem +
-                         "; those keys take their defaults, the other values are used";
+                         "; those keys are left out, the other values are used";
       SetAside(LoadSource::Main, line);
       Log::Error(line);
     }
@@ -259,6 +406,7 @@ void PreferenceStore::SetAside(LoadSource source, std::string& line) {
 }
 
 bool PreferenceStore::FallBackKey(std::string_view key, std::string_view reason) {
+  std::erase_if(dropped_, [&](const DroppedKey& d) { return d.key == key; });
   const bool tookBackup = std::find(fromBackup_.begin(), fromBackup_.end(), key) != fromBackup_.end();
   const LoadSource origin = tookBackup ? LoadSource::Backup : source_;
   const fs::path from = PathOf(origin);
@@ -287,14 +435,16 @@ bool PreferenceStore::FallBackKey(std::string_view key, std::string_view reason)
 
 void PreferenceStore::FallBackToBackup(std::string& line) {
   entries_.clear();
+  dropped_.clear();
   source_ = LoadSource::None;
   Loaded backup = LoadFile(BackupPath());
   if (backup.state == FileState::Good) {
     entries_ = std::move(backup.entries);
     source_ = LoadSource::Backup;
     line += "; using " + Quoted(BackupPath().filename());
-    if (backup.droppedKeys) {
-      line += ", which " + backup.problem + " (those keys take their defaults)";
+    dropped_ = std::move(backup.dropped);
+    if (!dropped_.empty()) {
+      line += ", which " + backup.problem + " (those keys are left out)";
       SetAside(LoadSource::Backup, line);
     }
     return;
@@ -337,7 +487,7 @@ PreferenceStore::Loaded PreferenceStore::LoadFile(const fs::path& path) const {
     return out;
   }
   out.bytes = std::move(text).str();
-  if (ParseEntries(out.bytes, out.entries, out.problem, out.droppedKeys)) out.state = FileState::Good;
+  if (ParseEntries(out.bytes, out.entries, out.problem, out.dropped)) out.state = FileState::Good;
   return out;
 }
 
@@ -483,6 +633,7 @@ bool PreferenceStore::FlushNow() {
   source_ = LoadSource::Main;
   mainSetAside_ = backupSetAside_ = false;
   fromBackup_.clear();
+  dropped_.clear();
   return true;
 }
 
@@ -508,6 +659,18 @@ PreferenceStore::Value* PreferenceStore::Find(std::string_view key) {
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::string_view PreferenceStore::DroppedKind(std::string_view key) const {
+  for (const DroppedKey& d : dropped_)
+    if (d.key == key) return d.kind;
+  return {};
+}
+
+PreferenceStore::LoadSource PreferenceStore::SourceOf(std::string_view key) const {
+  if (!HasKey(key)) return LoadSource::None;
+  const bool tookBackup = std::find(fromBackup_.begin(), fromBackup_.end(), key) != fromBackup_.end();
+  return tookBackup ? LoadSource::Backup : source_;
+}
 
 int PreferenceStore::GetInt(std::string_view key, int def) const {
   const Value* v = Find(key);
@@ -537,6 +700,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::ForgetOrigin(std::string_view key) {
   std::erase_if(fromBackup_, [&](const std::string& k) { return k == key; });
+  std::erase_if(dropped_, [&](const DroppedKey& d) { return d.key == key; });
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -577,6 +741,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
   fromBackup_.clear();
+  dropped_.clear();
   entries_.clear();
 }
 

@@ -13,8 +13,12 @@
 //   a file with anything bad in it is renamed to `<name>.bad-<time>` (never
 //   over an existing one) and one error line says what was wrong. A file that
 //   is not a JSON object sends the store to the backup (or empty); in a JSON
-//   object each key is read on its own, so a value of the wrong kind is
-//   dropped alone and every other value is kept.
+//   object each key is read on its own, so a value of a kind the store does
+//   not hold (null, true/false, an array, an object) is dropped alone, its
+//   key and kind remembered (DroppedKind), and every other value is kept.
+//   Every number is held: an integer beyond 32 bits as a number, one beyond
+//   the range of a double as the largest double of its sign, for its user to
+//   clamp.
 // - A folder that cannot take the save is said when it is opened, not only
 //   when the first save fails.
 // - Nothing throws; without a usable folder the store still works in memory.
@@ -79,6 +83,24 @@ class PreferenceStore {
   // value took its place (which the caller checks in turn).
   bool FallBackKey(std::string_view key, std::string_view reason);
 
+  // The kind ("null", "boolean", "array", "object") of the value that `key`
+  // held in the file the values came from when it was dropped as one the
+  // store does not hold; empty when it was not. A caller for whom the key
+  // matters more than a default treats it as a value it cannot use
+  // (FallBackKey). Setting or deleting the key, or a flush, forgets it.
+  std::string_view DroppedKind(std::string_view key) const;
+  // Where the value of `key` was read from: the backup for a key that
+  // FallBackKey took from it, else the file the store was loaded from; None
+  // when the key is missing. (A value set since is not told apart.)
+  LoadSource SourceOf(std::string_view key) const;
+
+  // True when writing `file` would wreck the store of `dir`: it is
+  // prefs.json, its backup, a temporary file of a flush or a quarantined copy
+  // there. Compared as files, not as names: an existing file by device and
+  // inode (a hard link, a symbolic link, another spelling of the path), one
+  // that does not exist yet by its resolved path.
+  static bool IsStoreFile(const std::filesystem::path& dir, const std::filesystem::path& file);
+
   bool HasKey(std::string_view key) const;
   // The default when the key is missing or holds the other kind (logged).
   int GetInt(std::string_view key, int def = 0) const;
@@ -106,6 +128,10 @@ class PreferenceStore {
     std::string key;
     Value value;
   };
+  struct DroppedKey {
+    std::string key;
+    std::string kind;
+  };
   // Every value in memory, in the order they are saved.
   const std::vector<Entry>& entries() const { return entries_; }
 
@@ -116,9 +142,9 @@ class PreferenceStore {
     std::vector<Entry> entries;
     // Why a Bad file is bad, or which keys of a Good one were dropped.
     std::string problem;
-    bool droppedKeys = false;  // a Good file had values of the wrong kind
-    std::string bytes;         // the file as read
-    bool clean() const { return state == FileState::Good && !droppedKeys; }
+    std::vector<DroppedKey> dropped;  // values of a Good file of a kind not held
+    std::string bytes;                // the file as read
+    bool clean() const { return state == FileState::Good && dropped.empty(); }
   };
 
   Loaded LoadFile(const std::filesystem::path& path) const;
@@ -138,6 +164,7 @@ class PreferenceStore {
   void FallBackToBackup(std::string& line);
   bool BackupMainFile();
   bool FlushNow();
+  // The key's value is set or deleted: it no longer comes from a file.
   void ForgetOrigin(std::string_view key);
   bool WriteAtomically(const std::filesystem::path& target, std::string_view bytes, bool injectFaults);
   bool Failing(FlushStep step, bool injectFaults) const;
@@ -161,6 +188,7 @@ class PreferenceStore {
   bool lastFlushOk_ = true;
   std::vector<Entry> entries_;
   std::vector<std::string> fromBackup_;  // keys whose value FallBackKey took from the backup
+  std::vector<DroppedKey> dropped_;      // of the file the values came from
   std::optional<FlushStep> failAt_;
   std::function<void(bool ok)> flushListener_;
 };

@@ -29,6 +29,9 @@ struct CanvasQuad {
   // 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;  // Radial360 only
+  // Degrees, counter-clockwise about the rectangle's centre (an arrow that
+  // points somewhere); 0 draws the rectangle upright.
+  float rotation = 0;
 };
 
 enum class TextAlignH { Left, Center, Right };

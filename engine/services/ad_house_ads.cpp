@@ -118,8 +118,28 @@ void AdNetwork::AppendTo(CanvasDrawList& list, Vec2 screen) const {
   const float swing = (screen.x - side) * 0.5f * (1.0f + 0.6f * std::sin(t * 2.0f));
   const float centreY = screen.y * 0.55f;
   AddQuad(list, {swing, centreY - side * 0.5f, side, side}, s.videoAccentColor);
-  AddText(list, s.videoText, {0, screen.y * 0.3f, screen.x, 160 * scale}, 90 * scale,
-          s.videoTextColor);
+  const RewardCaption& caption = video->caption;
+  const bool rewarded = video->format == AdFormat::Rewarded && !caption.title.empty();
+  if (!rewarded) {
+    AddText(list, s.videoText, {0, screen.y * 0.3f, screen.x, 160 * scale}, 90 * scale,
+            s.videoTextColor);
+  } else {
+    // Above the film what the video is and gives, below it when that is
+    // earned: a rewarded video reads unlike an interstitial at a glance.
+    AddText(list, caption.title, {0, screen.y * 0.82f, screen.x, 110 * scale}, 64 * scale,
+            s.videoTextColor);
+    AddText(list, caption.gives, {0, screen.y * 0.74f, screen.x, 110 * scale}, 58 * scale,
+            s.videoAccentColor);
+    std::string when = caption.when;
+    if (const size_t at = when.find("{s}"); at != std::string::npos) {
+      char left[16];
+      std::snprintf(left, sizeof left, "%d", static_cast<int>(std::ceil(secondsLeft())));
+      when.replace(at, 3, left);
+    }
+    AddText(list, when, {0, screen.y * 0.26f, screen.x, 100 * scale}, 54 * scale, s.videoTextColor);
+    AddText(list, caption.note, {0, screen.y * 0.19f, screen.x, 90 * scale}, 42 * scale,
+            s.videoTextColor * 0.8f + Color{0, 0, 0, 0.2f});
+  }
 
   // Progress along the bottom, and the seconds left in the top-left corner.
   const float barHeight = 24 * scale;

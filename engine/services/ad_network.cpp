@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/services/analytics_client.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/pointer_router.h"
 
@@ -83,6 +84,10 @@ const AdNetwork::Object* AdNetwork::Find(AdId id) const {
 
 bool AdNetwork::Exists(AdId id) const { return Find(id) != nullptr; }
 
+void AdNetwork::SetRewardCaption(AdId id, RewardCaption caption) {
+  if (Object* o = Find(id); o && o->format == AdFormat::Rewarded) o->caption = std::move(caption);
+}
+
 void AdNetwork::Subscribe(AdId id, AdEvent event, AdHandler handler) {
   Object* o = Find(id);
   if (!o) return;
@@ -127,6 +132,9 @@ void AdNetwork::Show(AdId id) {
   if (o->state != State::Loaded) why = "the video is not loaded";
   else if (showing_ != 0) why = "another video is showing";
   else if (settings_.showFailure) why = "the video could not be shown";
+  else if (o->format == AdFormat::Interstitial && Capped()) why = "frequency cap";
+  if (o->format == AdFormat::Interstitial && o->state == State::Loaded && showing_ == 0)
+    ++interstitialRequests_;
   if (why) {
     Record(AdRecordKind::ShowFailed, *o);
     Post(id, AdEvent::FailedToShow, why);
@@ -135,6 +143,11 @@ void AdNetwork::Show(AdId id) {
   o->state = State::Showing;
   o->shownFor = 0;
   showing_ = id;
+  if (o->format == AdFormat::Interstitial) {
+    interstitialShown_ = true;
+    lastInterstitialAt_ = clock_;
+  }
+  ReportImpression(*o);
   Record(AdRecordKind::Shown, *o);
   Post(id, AdEvent::Opening);
 }
@@ -160,6 +173,23 @@ float AdNetwork::secondsLeft() const {
   const Object* o = Find(showing_);
   if (!o) return 0;
   return static_cast<float>(std::max(0.0, static_cast<double>(VideoLength()) - o->shownFor));
+}
+
+void AdNetwork::ReportImpression(const Object& video) {
+  // As a network's SDK does for the app's analytics, by itself: each video
+  // that starts is one impression.
+  AnalyticsClient* analytics = world_ ? world_->FindService<AnalyticsClient>() : nullptr;
+  if (!analytics || !analytics->initialized()) return;
+  AnalyticsClient::Properties p;
+  p.emplace_back("ad_format", std::string(video.format == AdFormat::Rewarded ? "rewarded" : "interstitial"));
+  p.emplace_back("ad_unit_id", video.unitId);
+  analytics->LogEvent("ad_impression", p);
+}
+
+bool AdNetwork::Capped() const {
+  // Counted before this one: the first that may show is request skip + 1.
+  if (interstitialRequests_ < settings_.interstitialSkipFirst) return true;
+  return interstitialShown_ && clock_ - lastInterstitialAt_ < settings_.interstitialGapSeconds;
 }
 
 float AdNetwork::VideoLength() const { return settings_.videoSeconds; }

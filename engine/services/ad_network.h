@@ -18,6 +18,10 @@
 //   identifier fails to load. No failure throws or stops the game.
 // - While a video shows, the pointer is the video's: widgets and the game see
 //   no finger. A press on the close control closes it.
+// - Interstitials keep the settings' frequency cap; rewarded videos never
+//   are capped. Every video that starts is reported to the World's
+//   analytics client, when it runs, as "ad_impression" with its "ad_format"
+//   ("interstitial" or "rewarded") and "ad_unit_id".
 // - What was loaded, shown, rewarded and closed is recorded for tests.
 // - The frame step allocates nothing once warmed up.
 //
@@ -57,6 +61,14 @@ struct AdNotice {
   std::string_view message;
 };
 using AdHandler = std::function<void(const AdNotice&)>;
+
+// What a rewarded video tells the player while it plays, in the game's
+// words and language: a title telling it from an interstitial, what it
+// gives, when that is earned ("{s}" stands for the seconds left), and a
+// note (what closing early costs). Empty texts are left out.
+struct RewardCaption {
+  std::string title, gives, when, note;
+};
 
 // One line of the record tests read.
 enum class AdRecordKind { Initialized, LoadStarted, Loaded, LoadFailed, Shown, ShowFailed,
@@ -113,6 +125,8 @@ class AdNetwork final : public ScreenOverlay {
   // A video on screen is closed (Closed, no reward) before it goes.
   void Destroy(AdId id);
   bool Exists(AdId id) const;
+  // Rewarded videos: the caption drawn over it while it plays.
+  void SetRewardCaption(AdId id, RewardCaption caption);
 
   // Where a banner draws now, in window pixels; false when it is not drawn
   // (not loaded, hidden, destroyed, or a video covers the screen).
@@ -155,6 +169,7 @@ class AdNetwork final : public ScreenOverlay {
     bool visible = true;      // banners
     bool destroyed = false;   // removed after the notifications of this step
     double shownFor = 0;      // Showing: seconds on screen
+    RewardCaption caption;    // rewarded videos
     std::array<AdHandler, kAdEventCount> handlers;
     std::array<uint32_t, kAdEventCount> handlerSerial{};  // bumped by (un)subscribe
   };
@@ -174,6 +189,10 @@ class AdNetwork final : public ScreenOverlay {
   void Call(AdId id, AdEvent event, std::string_view message);
   void Sweep();
   float VideoLength() const;
+  // The next interstitial request would break the frequency cap.
+  bool Capped() const;
+  // "ad_impression" to the World's analytics client, when it runs.
+  void ReportImpression(const Object& video);
 
   World* world_ = nullptr;
   uint64_t hookId_ = 0;
@@ -189,6 +208,11 @@ class AdNetwork final : public ScreenOverlay {
   std::vector<Pending> pending_, delivering_;
   std::deque<AdRecord> records_;
   std::array<size_t, 9> counts_{};
+  // The interstitial frequency cap: requests to show one so far, and when
+  // the last one started (unscaled seconds of clock_).
+  int32_t interstitialRequests_ = 0;
+  double lastInterstitialAt_ = 0;
+  bool interstitialShown_ = false;
 };
 
 }  // namespace eng

@@ -15,6 +15,8 @@ namespace eng {
 namespace {
 
 bool UnitInterval(float v) { return v >= 0 && v <= 1; }
+bool NotNegative(int32_t v) { return v >= 0; }
+bool FiniteNonNegative(float v) { return std::isfinite(v) && v >= 0; }
 
 std::string NumberText(float v) {
   std::string s = std::to_string(v);
@@ -72,6 +74,10 @@ void AdNetworkSettings::Reflect(Fields<AdNetworkSettings>& f) {
       .Field("loadFailure", &AdNetworkSettings::loadFailure)
       .Field("showFailure", &AdNetworkSettings::showFailure)
       .Field("videoSeconds", &AdNetworkSettings::videoSeconds).Check(NonNegative, "must be 0 or more")
+      .Field("interstitialSkipFirst", &AdNetworkSettings::interstitialSkipFirst)
+      .Check(NotNegative, "must be 0 or more")
+      .Field("interstitialGapSeconds", &AdNetworkSettings::interstitialGapSeconds)
+      .Check(FiniteNonNegative, "must be a finite number of 0 or more")
       .Field("referenceWidth", &AdNetworkSettings::referenceWidth).Check(Positive, "must be above 0")
       .Field("smartBannerHeight", &AdNetworkSettings::smartBannerHeight)
       .Check(Positive, "must be above 0")

@@ -8,6 +8,7 @@
 // ZS_ADS_LOAD_FAIL, ZS_ADS_SHOW_FAIL, ZS_ADS_VIDEO_SECONDS). A bad value is
 // reported once, naming the setting and the value, and the previous value is
 // kept.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,16 @@ struct AdNetworkSettings : DataAsset {
   bool loadFailure = false;  // every load fails (a network error)
   bool showFailure = false;  // every video fails to show
   float videoSeconds = 5;  // length of a house video where one is watched
+  // The network's frequency cap on interstitials, as any network keeps one
+  // for its advertisers: the first `interstitialSkipFirst` requests to show
+  // one in a run (since Initialize) get none, and after one has shown, none
+  // shows for `interstitialGapSeconds` of the client's clock (unscaled: it
+  // runs through pauses and videos, as the player's own time does), counted
+  // from the start of the last one shown. A refused show fails with
+  // "frequency cap". Rewarded videos, which the player asks for, are never
+  // capped. 0 and 0: no cap.
+  int32_t interstitialSkipFirst = 0;
+  float interstitialGapSeconds = 0;
 
   // House ads are laid out in units of a screen this many pixels wide, like a
   // canvas that follows the width.

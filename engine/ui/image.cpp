@@ -22,7 +22,8 @@ void Image::Reflect(Fields<Image>& f) {
              {"Radial360", FillMethod::Radial360}})
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount_)
-      .Field("fillClockwise", &Image::fillClockwise);
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("rotation", &Image::rotation);
 }
 
 float Image::fillAmount() const {
@@ -43,6 +44,8 @@ void Image::AppendTo(CanvasDrawList& list) const {
   q.rect = {r.x, r.y, r.width, r.height};
   q.color = color;
   q.texture = sprite.get();
+  // A turn that is not a number draws upright rather than nowhere.
+  q.rotation = std::isfinite(rotation) ? rotation : 0;
   if (type == ImageType::Filled) {
     q.fillAmount = fillAmount();
     if (q.fillAmount <= 0) return;  // nothing to paint

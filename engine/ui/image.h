@@ -29,6 +29,9 @@ class Image final : public Graphic {
   // 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;  // Radial360 only
+  // Degrees, counter-clockwise about the rectangle's centre. Only the drawing
+  // turns: pointer hits still test the upright rectangle.
+  float rotation = 0;
 
   // Share of the image shown when Filled, 0..1.
   float fillAmount() const;

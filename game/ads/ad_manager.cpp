@@ -72,10 +72,10 @@ void AdManager::ShowVideo(std::function<void()> end) {
 }
 
 void AdManager::ShowVideoReward(std::function<void()> act, std::function<void()> end,
-                                std::function<void()> fail) {
+                                std::function<void()> fail, eng::RewardCaption caption) {
   videoRewardFail = false;
   if (VideoRewardedManager* v = videoRewarded.get())
-    v->Show(std::move(act), std::move(end), std::move(fail));
+    v->Show(std::move(act), std::move(end), std::move(fail), std::move(caption));
 }
 
 BannerManager* AdManager::ShowBanner(const eng::RectTransform* rect, std::function<void()> loaded,

@@ -68,8 +68,9 @@ class AdManager : public eng::Component {
   void OnDestroy() override;
 
   void ShowVideo(std::function<void()> end);
+  // `caption` is drawn over the video (see eng::RewardCaption).
   void ShowVideoReward(std::function<void()> act, std::function<void()> end,
-                       std::function<void()> fail);
+                       std::function<void()> fail, eng::RewardCaption caption = {});
   BannerManager* ShowBanner(const eng::RectTransform* rect, std::function<void()> loaded,
                             std::function<void()> fail);
   bool IsVideoReward();

@@ -14,7 +14,7 @@ class AdVideoProvider final : public VideoAds {
   bool IsVideo() override;
   void ShowVideo() override;
   void ShowVideoReward(std::function<void()> reward, std::function<void()> end,
-                       std::function<void()> fail) override;
+                       std::function<void()> fail, eng::RewardCaption caption) override;
 
  private:
   AdManager& manager_;

@@ -52,12 +52,13 @@ bool VideoRewardedManager::IsLoaded() {
 }
 
 void VideoRewardedManager::Show(std::function<void()> complete, std::function<void()> end,
-                                std::function<void()> fail) {
+                                std::function<void()> fail, eng::RewardCaption caption) {
   eng::AdNetwork& ads = world().Service<eng::AdNetwork>();
   if (!ads.IsLoaded(rewardedAd)) return;
   actionComplete = std::move(complete);
   actionEnd = std::move(end);
   actionFail = std::move(fail);
+  ads.SetRewardCaption(rewardedAd, std::move(caption));
   ads.Show(rewardedAd);
 }
 

@@ -31,7 +31,8 @@ class VideoRewardedManager : public eng::Component {
   void Init(const std::string& videoID);
   void CreateAndLoad();
   bool IsLoaded();
-  void Show(std::function<void()> complete, std::function<void()> end, std::function<void()> fail);
+  void Show(std::function<void()> complete, std::function<void()> end, std::function<void()> fail,
+            eng::RewardCaption caption = {});
   // Waits until a video is loaded (tested once per frame), then shows it with
   // no actions. Nothing in the game starts it.
   eng::Sequence WaitVideoReward();

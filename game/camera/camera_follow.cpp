@@ -1,6 +1,7 @@
 #include "game/camera/camera_follow.h"
 
 #include "engine/core/world.h"
+#include "engine/render/components/occlusion_fade.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_manager.h"
@@ -35,6 +36,9 @@ void CameraFollow::FixedUpdate() {
 
 void CameraFollow::LateUpdate() {
   if (follow) transform().SetPosition(smoothedPosition);
+  // Walls and blocks between the camera and the body it follows fade, so the
+  // character is never hidden; with no body followed nothing stays faded.
+  if (auto* fade = GetComponent<eng::OcclusionFade>()) fade->target = follow ? target : eng::Ref<eng::Transform>{};
 }
 
 void CameraFollow::PlayerMoving() {

@@ -3,7 +3,8 @@
 // the player's body and catches up with it, harder the farther it lags. It is
 // told to let go of the body while the character is swapped ("StopCamera")
 // and picks up the new one a frame after the new character is placed
-// ("StartHability"). It never rotates.
+// ("StartHability"). It never rotates. An OcclusionFade beside it is
+// pointed at the followed body, so what stands in front of it fades.
 #include "engine/assets/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"

@@ -52,6 +52,18 @@ void EnemyController::OnEnable() {
   }
 }
 
+void EnemyController::ScaleLife(float factor) {
+  if (!lifeKnown_) {
+    if (factor == 1) return;  // never scaled: nothing to undo
+    templateLife_ = MaxLife;
+    lifeKnown_ = true;
+  }
+  constexpr float kLeastLife = 0.01f;
+  MaxLife = std::max(templateLife_ * factor, kLeastLife);
+  life = MaxLife;
+  if (mesh && SettingsIfAny()) UpdateGR();
+}
+
 eng::Sequence EnemyController::UpdateGRWhenSettingsExist() {
   co_await eng::Until([] { return SettingsIfAny() != nullptr; });
   UpdateGR();

@@ -49,6 +49,10 @@ class EnemyController : public eng::Component {
   void UpdateGR();
   void ShowParticles(eng::Vec3 hitPoint);
   bool CanBeHitBy(const std::string& id) const;
+  // The level's life: `factor` times the template's MaxLife (the value it
+  // had when first scaled, so a pooled enemy is never scaled twice), and the
+  // enemy whole at it. A factor of 0 leaves the least life: one hit kills.
+  void ScaleLife(float factor);
 
   void OnEnable() override;
   void Start() override;
@@ -58,6 +62,8 @@ class EnemyController : public eng::Component {
 
  private:
   eng::Sequence UpdateGRWhenSettingsExist();
+  float templateLife_ = 0;
+  bool lifeKnown_ = false;  // templateLife_ was taken
   // The body's colour now (white without a body).
   eng::Color BodyColor() const;
   EnemyData* Data() const;

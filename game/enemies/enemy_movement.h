@@ -26,10 +26,28 @@ class EnemyMovement : public eng::Component {
   virtual void Disable(bool v) = 0;
   virtual void ManagedFixedUpdate() = 0;
 
+  // The level's chase speed: `factor` times the speed the enemy's template
+  // gives (taken when first scaled, so a pooled enemy is never scaled
+  // twice). Movements without a chase speed of their own ignore it.
+  void ScaleSpeed(float factor);
+  // The chase speed now, units per second; 0 for a movement without one.
+  float chaseSpeed() {
+    const float* s = ChaseSpeed();
+    return s ? *s : 0;
+  }
+
   // The registry keeps a plain pointer to each enemy's movement; one
   // destroyed on its own tells it so. A variant that needs OnDestroy too
   // calls this one.
   void OnDestroy() override;
+
+ protected:
+  // The chase speed the movement runs at; null when it has none.
+  virtual float* ChaseSpeed() { return nullptr; }
+
+ private:
+  float templateSpeed_ = 0;
+  bool speedKnown_ = false;  // templateSpeed_ was taken
 };
 
 }  // namespace game

@@ -72,6 +72,11 @@ void EnemyMovementZombie::Stop() {
   if (eng::NavMeshAgent* agent = nav.get()) agent->SetStopped(true);
 }
 
+float* EnemyMovementZombie::ChaseSpeed() {
+  eng::NavMeshAgent* agent = nav.get();
+  return agent ? &agent->speed : nullptr;
+}
+
 void EnemyMovementZombie::Go() {
   if (eng::NavMeshAgent* agent = nav.get()) agent->SetStopped(false);
 }

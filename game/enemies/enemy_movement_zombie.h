@@ -38,6 +38,11 @@ class EnemyMovementZombie final : public EnemyMovement {
   void Init() override;
   void OnHit(eng::Vec3 hitPoint) override;
   void Disable(bool v) override;
+
+ protected:
+  float* ChaseSpeed() override;
+
+ public:
   void ManagedFixedUpdate() override {}
 
   static void Reflect(eng::Fields<EnemyMovementZombie>& f);

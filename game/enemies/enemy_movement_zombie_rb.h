@@ -38,6 +38,11 @@ class EnemyMovementZombieRB final : public EnemyMovement {
   void CheckMovement(Player& player, float distance) override;
   void UpdateRotation(eng::Transform& t) override;
   void Stop() override;
+
+ protected:
+  float* ChaseSpeed() override { return &speed; }
+
+ public:
   void Go() override;
   void Init() override;
   void OnHit(eng::Vec3 hitPoint) override;

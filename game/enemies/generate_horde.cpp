@@ -9,6 +9,7 @@
 #include "engine/navigation/nav_mesh_path.h"
 #include "engine/services/object_pool.h"
 #include "game/enemies/disc_scatter.h"
+#include "game/levels/difficulty.h"
 
 namespace game {
 
@@ -39,13 +40,19 @@ bool GenerateHorde::Move(eng::Vec3 pos) {
 
 void GenerateHorde::Generate() {
   useds.clear();
-  const float disc = DiscRadius();
+  // The level's horde size, on a disc that keeps the members as far apart.
+  const DifficultyScale scale = CurrentDifficulty(world());
+  const int32_t members = ScaledCount(numOfEnemies, scale.hordeSize);
+  const float disc = members == numOfEnemies ? DiscRadius()
+                                             : std::sqrt(radious * radious * static_cast<float>(members));
+  useds.reserve(static_cast<size_t>(members));
   const eng::Vec3 centre = transform().position();
   eng::ObjectPool& pool = world().Service<eng::ObjectPool>();
   const eng::Quat facing = eng::Quat::AngleAxis(180, eng::Vec3::up());
-  for (int32_t i = 0; i < numOfEnemies; ++i) {
+  for (int32_t i = 0; i < members; ++i) {
     const eng::Vec3 p = RandomCircle(centre, disc);
-    if (!prefab.empty()) pool.Spawn(prefab, p, facing);
+    if (prefab.empty()) continue;
+    if (eng::Entity* e = pool.Spawn(prefab, p, facing)) ApplyDifficulty(*e, scale);
   }
   generating = false;
 }

@@ -1,5 +1,6 @@
 #include "game/levels/enemies_generation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -11,6 +12,7 @@
 #include "game/core/event_names.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/levels/difficulty.h"
 
 namespace game {
 
@@ -70,10 +72,26 @@ void EnemiesGeneration::GenerateEnemies() {
     return;
   }
   const float r = prefab_radious;
-  const int nx = static_cast<int>(std::floor(size.x / r + kCountSlack));
-  const int nz = static_cast<int>(std::floor(size.y / r + kCountSlack));
+  int nx = static_cast<int>(std::floor(size.x / r + kCountSlack));
+  int nz = static_cast<int>(std::floor(size.y / r + kCountSlack));
+  // The level's share of zombies fills the same area on a grid of the same
+  // shape, closer or further apart.
+  const DifficultyScale scale = CurrentDifficulty(world());
+  float rx = r, rz = r;
+  if (scale.spawnerCount != 1 && nx > 0 && nz > 0) {
+    const int wanted = ScaledCount(nx * nz, scale.spawnerCount);
+    const double k = std::sqrt(static_cast<double>(wanted) / (static_cast<double>(nx) * nz));
+    const int sx = wanted == 0 ? 0 : std::max(1, static_cast<int>(std::lround(nx * k)));
+    const int sz = wanted == 0 ? 0 : std::max(1, static_cast<int>(std::lround(nz * k)));
+    if (sx > 0 && sz > 0) {
+      rx = static_cast<float>(nx) * r / static_cast<float>(sx);
+      rz = static_cast<float>(nz) * r / static_cast<float>(sz);
+    }
+    nx = sx;
+    nz = sz;
+  }
   const eng::Vec3 origin = transform().position();
-  const eng::Vec3 start = origin + eng::Vec3{size.x / 2, 0, size.y / 2} - eng::Vec3{r / 2, 0, r / 2};
+  const eng::Vec3 start = origin + eng::Vec3{size.x / 2, 0, size.y / 2} - eng::Vec3{rx / 2, 0, rz / 2};
 
   if (transform().childCount() > 0) {
     latest = &transform().GetChild(0)->entity();
@@ -91,7 +109,7 @@ void EnemiesGeneration::GenerateEnemies() {
   dropPayload_.reserve(kPayloadRoom);
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < nz; ++j) {
-      const eng::Vec3 at{start.x - static_cast<float>(i) * r, start.y, start.z - static_cast<float>(j) * r};
+      const eng::Vec3 at{start.x - static_cast<float>(i) * rx, start.y, start.z - static_cast<float>(j) * rz};
       eng::Entity* e = pool.Spawn(prefab, at, facing);
       if (!e) {
         // The broken template was logged once; the drops cover what came.
@@ -99,6 +117,7 @@ void EnemiesGeneration::GenerateEnemies() {
         return;
       }
       ++total;
+      ApplyDifficulty(*e, scale);
       if (auto* d = e->GetComponent<EnemyData>()) d->data.generator = this;
       enemies.emplace_back(e);
       if (EnemyManager::instance) EnemyManager::instance->AddEnemy(*e);

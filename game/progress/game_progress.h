@@ -2,7 +2,9 @@
 // GameProgress: everything the game remembers between runs — the progress
 // record, the four settings flags and the desktop settings — plus three run-time weapon values. It
 // reads the preference store when the global entity is created and writes it
-// back whenever the application loses focus, pauses or quits. Other
+// back whenever the application loses focus, pauses or quits, when a stage
+// ends (won or given up) and after each purchase, so that a crash loses at
+// most the stage being played. Other
 // components reach the record through GameGlobal::Instance().gameProgress and
 // never keep it, since a reload on resume may replace it.
 //
@@ -27,6 +29,12 @@ class GameProgress : public eng::Component {
   static constexpr const char* kMusicVolumeKey = "musicVolume";
   static constexpr const char* kEffectsVolumeKey = "effectsVolume";
   static constexpr const char* kReduceCameraShakeKey = "reduceCameraShake";
+  static constexpr const char* kHintDragKey = "hintDragDone";
+  static constexpr const char* kHintBlastKey = "hintBlastDone";
+  // The highest level the game plays or stores: far beyond any player (a
+  // level lasts half a minute or more), and far enough below the end of a
+  // 32-bit level number that nothing near it can overflow.
+  static constexpr int32_t kMaxLevel = 1'000'000;
 
   DTOGameProgress myProgress;
   bool dataLoaded = false;
@@ -40,6 +48,10 @@ class GameProgress : public eng::Component {
   float musicVolume = 1;
   float effectsVolume = 1;
   int reduceCameraShake = 0;
+  // The first-time hints, each 1 once its lesson was done ("hold and drag",
+  // "lift to blast"): keys of their own too, so the record stays as it is.
+  int hintDragDone = 0;
+  int hintBlastDone = 0;
   float bullets = 250;     // ammunition of the second weapon, not stored
   int secondWeapon = 4;    // index of the second weapon carried, not stored
   int currentWeapon = 1;   // 1 while the second weapon is active, not stored
@@ -61,11 +73,18 @@ class GameProgress : public eng::Component {
   // one as an index goes through here: 0 (with an error line) when outside
   // [0, size).
   static int SafeIndex(int value, int size, std::string_view what);
-  // The same for the stored level: one below 1 plays level 1 (with an error
-  // line) and stays stored as it is.
+  // The same for a level about to be played: one below 1 plays level 1 (with
+  // an error line).
   static int SafeLevel(int value);
-  // A stored volume: a number in 0..1 as it is; one outside is clamped and a
-  // missing one or a text gives `def`, each with one error line naming `key`.
+  // The level after `level`, never past kMaxLevel.
+  static int32_t NextLevel(int32_t level);
+  // A record read from storage holds what this game can hold: coins not
+  // below 0 and a level in 1..kMaxLevel. Anything outside is clamped, with one
+  // error line each; the file is kept as it is.
+  static void ClampStored(DTOGameProgress& progress);
+  // A stored volume: a number in 0..1 as it is; one outside (however large)
+  // is clamped and a missing one or a text gives `def`, each with one error
+  // line naming `key`.
   static float ReadVolume(std::string_view key, float def);
 
   static void Reflect(eng::Fields<GameProgress>& f);

@@ -145,6 +145,9 @@ void Store::Purchase() {
 
   b->CheckPurchased();
   SelectedItem(b);
+  // Coins spent and the item owned are saved at once: a crash must never
+  // leave the one without the other, or undo the purchase.
+  GameGlobal::Instance().gameProgress->SetData();
 }
 
 void Store::Reflect(eng::Fields<Store>& f) {

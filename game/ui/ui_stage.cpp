@@ -16,6 +16,7 @@
 #include "game/core/game_global.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/localisation/translate.h"
 #include "game/progress/game_progress.h"
 #include "game/sound/sound_controller.h"
 #include "game/ui/video_ads.h"
@@ -38,6 +39,11 @@ void SetText(const eng::Ref<eng::Label>& label, const char* text) {
 }
 
 void Raise(const char* name) { EventManager::instance().InvokeEvent(name); }
+
+void AdvanceLevel() {
+  int32_t& level = Progress().myProgress.currentLevel;
+  level = GameProgress::NextLevel(level);
+}
 
 }  // namespace
 
@@ -196,7 +202,22 @@ void UIStage::ShowReward(void (UIStage::*reward)(), void (UIStage::*end)()) {
       if (UIStage* s = self.get()) (s->*m)();
     };
   };
-  VideoAdsOf(world()).ShowVideoReward(call(reward), call(end), call(end));
+  VideoAdsOf(world()).ShowVideoReward(call(reward), call(end), call(end), RewardCaptionFor(reward));
+}
+
+eng::RewardCaption UIStage::RewardCaptionFor(void (UIStage::*reward)()) const {
+  // The texts are the translation table's keys: English, and the table's
+  // wording in the language in use.
+  auto say = [](const std::string& key) -> std::string {
+    if (key.empty() || !Translate::instance) return key;
+    return Translate::instance->Localize(key).value_or(key);
+  };
+  eng::RewardCaption caption;
+  caption.title = say(rewardTitle);
+  caption.gives = say(reward == &UIStage::AliveReward ? rewardContinue : rewardCoins);
+  caption.when = say(rewardWhen);
+  caption.note = say(rewardNote);
+  return caption;
 }
 
 void UIStage::Continue() {
@@ -244,7 +265,7 @@ void UIStage::EndCoinWait() {
     AddCoins(2 * int64_t{props} - 1);
     Raise(ev::kAddProp);
   }
-  Progress().myProgress.currentLevel += 1;
+  AdvanceLevel();
   LeaveStage();
   StopTimers();
 }
@@ -262,7 +283,7 @@ void UIStage::NextLevel() {
 void UIStage::NextLevelInternal() {
   if (!Accepts()) return;
   SendLevelEnd(true);
-  Progress().myProgress.currentLevel += 1;
+  AdvanceLevel();
   LeaveStage();
   StopTimers();
 }
@@ -313,6 +334,9 @@ void UIStage::LeaveStage() {
   left_ = true;
   // The lobby has no joystick.
   SetActive(joystick, false);
+  // Every way out of a stage comes here, with its coins credited and the
+  // level moved on: saved now, a crash later in the run loses none of it.
+  Progress().SetData();
   Raise(ev::kEndStage);
   Raise(ev::kReloadStage);
 }
@@ -355,6 +379,11 @@ void UIStage::SendLevelFinish(const char* result) {
 
 void UIStage::Reflect(eng::Fields<UIStage>& f) {
   f.Field("tickSound", &UIStage::tickSound)
+      .Field("rewardTitle", &UIStage::rewardTitle)
+      .Field("rewardContinue", &UIStage::rewardContinue)
+      .Field("rewardCoins", &UIStage::rewardCoins)
+      .Field("rewardWhen", &UIStage::rewardWhen)
+      .Field("rewardNote", &UIStage::rewardNote)
       .Field("joystick", &UIStage::joystick)
       .Field("noVideo", &UIStage::noVideo)
       .Field("percent", &UIStage::percent)

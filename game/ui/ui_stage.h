@@ -21,6 +21,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "engine/services/ad_network.h"
 
 namespace eng {
 class Image;
@@ -56,6 +57,10 @@ class UIStage : public eng::Component {
   float toButton = 3;
   // Shown exactly while the screen is paused.
   eng::Ref<eng::Entity> pausePanel;
+  // What a rewarded video says while it plays, as keys of the translation
+  // table: its title, what the continue and the coin video give, when the
+  // reward is earned ("{s}": the seconds left) and what closing early costs.
+  std::string rewardTitle, rewardContinue, rewardCoins, rewardWhen, rewardNote;
   // The weapon buttons: shown with the in-stage panel, hidden behind the
   // summaries, whose buttons they would crowd.
   eng::Ref<eng::Entity> weaponButtons;
@@ -109,6 +114,8 @@ class UIStage : public eng::Component {
   enum class Wait : uint8_t { None, Continue, Coins };
 
   void ShowReward(void (UIStage::*reward)(), void (UIStage::*end)());
+  // What the rewarded video for `reward` says while it plays.
+  eng::RewardCaption RewardCaptionFor(void (UIStage::*reward)()) const;
   void SendVideo(const char* placement, bool reward);
   void SendLevelEnd(bool success);
   void SendLevelSkip();

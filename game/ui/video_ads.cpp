@@ -10,8 +10,8 @@ class NoVideoAds final : public VideoAds {
   bool IsVideoReward() override { return false; }
   bool IsVideo() override { return false; }
   void ShowVideo() override {}
-  void ShowVideoReward(std::function<void()>, std::function<void()>,
-                       std::function<void()> fail) override {
+  void ShowVideoReward(std::function<void()>, std::function<void()>, std::function<void()> fail,
+                       eng::RewardCaption) override {
     if (fail) fail();
   }
 };

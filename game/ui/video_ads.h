@@ -5,6 +5,8 @@
 // is ever ready, so every action takes its no-video path.
 #include <functional>
 
+#include "engine/services/ad_network.h"
+
 namespace eng {
 class World;
 }
@@ -19,9 +21,10 @@ class VideoAds {
   // The interstitial, with no end action.
   virtual void ShowVideo() = 0;
   // `reward` when the reward is granted, then `end` when the video closes;
-  // `fail` instead of both when it cannot be shown.
+  // `fail` instead of both when it cannot be shown. `caption` is said on the
+  // video while it plays: what it gives and when that is earned.
   virtual void ShowVideoReward(std::function<void()> reward, std::function<void()> end,
-                               std::function<void()> fail) = 0;
+                               std::function<void()> fail, eng::RewardCaption caption) = 0;
 };
 
 // The World's ad provider; null until one plugs itself in.

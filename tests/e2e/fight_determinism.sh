@@ -3,18 +3,9 @@
 # same event trace, byte for byte: a tap starts the stage on level 1, a drag
 # walks the character towards the zombies while the guns fire and kill, the
 # finger stands, and the lift sets off the explosion. The fight is with level
-# 1's walkers, which come round the blocks on the nav mesh; its runners, which
-# would overrun the character on the way, are left out.
+# 1's first groups of shamblers, which wake as the character comes within
+# range and come for it on the nav mesh.
 source "$(dirname "$0")/lib.bash"
-cp -r "$ASSETS" "$WORK/assets"
-python3 - "$WORK/assets/Resources/InitialMaps/Map1.json" <<'PY'
-import json, sys
-m = json.load(open(sys.argv[1]))
-for c in m["components"]:
-    if c["type"] == "MapData":
-        c["generators"] = ["Spawns/Area1"]
-json.dump(m, open(sys.argv[1], "w"))
-PY
 python3 - "$WORK/fight.jsonl" <<'PY'
 import json, sys
 x, y = 270, 480
@@ -23,17 +14,17 @@ for f in range(300, 306):            # the tap that starts the stage
     frames[f] = (x, y)
 for i, f in enumerate(range(330, 341)):  # pressed, then dragged up the screen
     frames[f] = (x, y + 10 * i)
-for f in range(341, 390):            # walking towards them
+for f in range(341, 640):            # walking towards them
     frames[f] = (x, y + 100)
-for f in range(390, 700):            # standing, the finger still down
+for f in range(640, 800):            # standing, the finger still down
     frames[f] = (x, y)
-with open(sys.argv[1], "w") as out:  # lifted at frame 700
+with open(sys.argv[1], "w") as out:  # lifted at frame 800
     for f in sorted(frames):
         fx, fy = frames[f]
         out.write(json.dumps({"frame": f, "touches": [{"x": fx, "y": fy}]}) + "\n")
 PY
 for run in 1 2; do
-  "$GAME" --headless --frames 900 --seed 11 --level 1 --assets "$WORK/assets" --data-dir "$WORK/data$run" \
+  "$GAME" --headless --frames 900 --seed 11 --level 1 --assets "$ASSETS" --data-dir "$WORK/data$run" \
     --replay-input "$WORK/fight.jsonl" --trace-events "$WORK/trace$run.jsonl" \
     || fail "run $run exited with $?"
 done

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Zombies come for a character that stands still: a tap starts the stage and
-# no finger follows; on level 1 and on the first boss level the zombies wake,
-# chase and kill it ("PlayerDead"), each killing it once. On the boss level
-# the boss calls a horde on the way.
+# no finger follows; on the first boss level the difficulty table leaves
+# unscaled the zombies wake, chase and kill it ("PlayerDead") once, the boss
+# calling a horde on the way. Level 1 waits for a newcomer instead: its
+# zombies sleep until the character comes near, so one who has not yet
+# found the drag is not killed for it.
 source "$(dirname "$0")/lib.bash"
 for f in $(seq 300 305); do echo "{\"frame\":$f,\"touches\":[{\"x\":270,\"y\":480}]}"; done > "$WORK/tap.jsonl"
-BOSS="$(first_boss_level)"
+# The zombies are counted from the map file: a boss level the difficulty
+# table leaves as made.
+BOSS="$(first_boss_level unscaled)"
 for level in 1 $BOSS; do
   "$GAME" --headless --frames 2400 --seed 11 --level "$level" --data-dir "$WORK/data-$level" \
     --replay-input "$WORK/tap.jsonl" --trace-events "$WORK/trace-$level.jsonl" \
@@ -38,6 +42,11 @@ for level in (1, boss):
     events = [json.loads(l) for l in open(f"{work}/trace-{level}.jsonl")]
     names = [e["name"] for e in events]
     assert names.count("InitStage") == 1, (level, names.count("InitStage"))
+    if level == 1:
+        assert "PlayerDead" not in names and "EnemyDie" not in names, \
+            "level 1: a character standing at the start was found by its zombies"
+        print("level 1: the standing character is left alone for the whole run")
+        continue
     start = events[names.index("InitStage")]["frame"]
     dead = [e["frame"] for e in events if e["name"] == "PlayerDead"]
     assert len(dead) == 1, (f"level {level}: the standing character died {len(dead)} times", dead)

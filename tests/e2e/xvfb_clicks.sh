@@ -5,10 +5,9 @@
 # two zombies in the way, clicks "next level" on the victory summary where the
 # Game scene lays it out for the window, and clicks the lobby again; the
 # analytics log shows level 1 won and level 2 started, and the bus trace the
-# whole cycle. Level 1 is a straight lane of our own (data/click_lane.json in
-# a copy of the content): the window runs in real time, so on a loaded machine
-# a real map's crowd could catch a finger that cannot react, and what is under
-# test here is the mouse and the screens, not the fight.
+# whole cycle. Level 1 is the shipped one: a newcomer who only holds and drags
+# toward the goal wins it, in real time and on a loaded machine too, since its
+# few slow zombies give the guns seconds where they need a fraction of one.
 source "$(dirname "$0")/lib.bash"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
@@ -36,9 +35,7 @@ export DISPLAY=":$(head -n 1 "$WORK/display")"
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
 # A short house video, so the interstitial after "next level" closes by itself.
 export ZS_ADS_VIDEO_SECONDS=1
-cp -r "$ASSETS" "$WORK/assets"
-cp "$(dirname "$0")/data/click_lane.json" "$WORK/assets/Resources/InitialMaps/Map1.json"
-"$GAME" --assets "$WORK/assets" --level 1 --seed 5 --data-dir "$WORK/data" --trace-events "$WORK/trace.jsonl" \
+"$GAME" --assets "$ASSETS" --level 1 --seed 5 --data-dir "$WORK/data" --trace-events "$WORK/trace.jsonl" \
   >"$WORK/run.log" 2>&1 &
 GAME_PID=$!
 
@@ -75,8 +72,9 @@ wait_for ShowBanner 1 120
 click $((W / 2)) $((H / 2))
 wait_for InitStage 1 30
 
-# The finger goes down and drags 100 pixels up the screen: the character
-# walks the lane to its goal while both guns shoot the zombies ahead.
+# The finger goes down and drags 100 pixels up the screen, and nothing else:
+# the character walks the street to its goal while both guns shoot the
+# zombies ahead.
 x=$((W / 2)) y=$((H / 2))
 at "$x" "$y"
 xdotool mousedown 1

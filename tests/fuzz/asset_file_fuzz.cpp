@@ -10,7 +10,8 @@
 // Properties: a file that fails says why, naming the file; what loads is
 // whole: a data asset of a registered class under its name, a layer table
 // of distinct names that the physics then knows, a material of a known
-// shader with a finite colour, a mixer file that a mixer takes.
+// shader with a finite colour, a mixer file that a mixer takes, a difficulty
+// table of sound rows.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
+#include "game/levels/difficulty.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -36,6 +38,18 @@ void ReadDataAsset(eng::World& world, eng::Resources& resources) {
   if (!asset) return CheckFailure(resources);
   FUZZ_CHECK(asset->name() == "Fuzzed");
   FUZZ_CHECK(eng::DataAssetRegistry::Find(asset->typeName()) != nullptr);
+  // A difficulty table that loads scales by finite factors of 0 or more, on
+  // level ranges that run forwards and never overlap.
+  if (auto* table = dynamic_cast<game::Difficulty*>(asset.get())) {
+    const auto& rows = table->table.rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const game::DifficultyRow& r = rows[i];
+      FUZZ_CHECK(r.from >= 1 && r.from <= r.to);
+      for (float f : {r.spawnerCount, r.zombieLife, r.zombieSpeed, r.hordeSize}) FUZZ_CHECK(std::isfinite(f) && f >= 0);
+      for (size_t k = 0; k < i; ++k) FUZZ_CHECK(r.to < rows[k].from || rows[k].to < r.from);
+      FUZZ_CHECK(table->For(r.from) == r.scale());
+    }
+  }
   if (auto* layers = dynamic_cast<eng::PhysicsLayers*>(asset.get())) {
     // Enabling it installed the table into the current World.
     const eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(world);

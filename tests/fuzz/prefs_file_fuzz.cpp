@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   eng::PreferenceStore store;
   store.Open(dir);
-  // Half the inputs also take the path of a record the game cannot read.
-  if (size % 2 == 1 && store.HasKey("progress")) store.FallBackKey("progress", "unreadable record");
+  // Half the inputs also take the path of a record the game cannot read, as
+  // the game takes it for a "progress" of a kind the store does not hold.
+  if (size % 2 == 1 && (store.HasKey("progress") || !store.DroppedKind("progress").empty()))
+    store.FallBackKey("progress", "unreadable record");
   const std::vector<eng::PreferenceStore::Entry> read = store.entries();
   FUZZ_CHECK(store.Flush());
 

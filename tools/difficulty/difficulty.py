@@ -56,6 +56,12 @@ def play(game, kind, level, seed, work):
            "--data-dir", str(folder / "data"), "--stages", "1", "--frames", str(FRAMES),
            "--trace-events", str(trace)]
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if run.returncode == 1:
+        # The run could not write its trace or save (a full disk on a shared
+        # machine, say): the play is run once more from scratch.
+        shutil.rmtree(folder)
+        folder.mkdir(parents=True)
+        run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if run.returncode != 0:
         tail = "\n".join(run.stderr.splitlines()[-5:])
         raise RuntimeError(f"{' '.join(cmd)} exited with {run.returncode}:\n{tail}")
@@ -98,6 +104,8 @@ def overall(plays, kind, levels):
     wins = [p for p in mine if p["won"]]
     return {
         "win_rate": len(wins) / len(mine) if mine else 0,
+        "wins": len(wins),
+        "plays": len(mine),
         "median": statistics.median(p["stage_seconds"] for p in wins) if wins else None,
         "deaths_per_win": sum(p["deaths"] for p in mine) / len(wins) if wins else None,
         "deaths": sum(p["deaths"] for p in mine),
@@ -134,8 +142,8 @@ def table(rows, plays, levels, seeds):
         spans[f"{later[0]}–{later[-1]}"] = later
     for name, span in spans.items():
         s, n = overall(plays, "skilled", span), overall(plays, "novice", span)
-        lines.append(f"| **{name}** | **{s['win_rate']:.0%}** | **{fmt_seconds(s['median'])}** "
-                     f"| **{fmt_ratio(s['deaths_per_win'], s['deaths'])}** | **{n['win_rate']:.0%}** "
+        lines.append(f"| **{name}** | **{s['wins']}/{s['plays']} ({s['win_rate']:.1%})** | **{fmt_seconds(s['median'])}** "
+                     f"| **{fmt_ratio(s['deaths_per_win'], s['deaths'])}** | **{n['wins']}/{n['plays']} ({n['win_rate']:.1%})** "
                      f"| **{fmt_seconds(n['median'])}** | **{fmt_ratio(n['deaths_per_win'], n['deaths'])}** |")
     return "\n".join(lines) + "\n"
 

@@ -212,122 +212,147 @@ class Map:
 
 
 # ---- the fixed maps -----------------------------------------------------
+# The six fixed levels are a short course, each teaching one thing, each
+# looking and playing unlike the others. A newcomer holds the finger down and
+# drags toward the goal: each of them is won that way, the later ones a little
+# less often, and the built-in player wins them all.
 
 def map1():
-    """The first street, for a new player: a few zombies round the crates near
-    the start, then a long straight walk to the goal between the crates along
-    the sides. The start, the crates and the zombies near it stay where they
-    have always been and the street stays straight (tests of the first level
-    fight there and walk it straight), with room behind the start for the
-    camera."""
-    m = Map("Map1", 16, -33, 79)
-    m.start, m.goal = (0, -13), (0, 75)
+    """First street: walk and let the guns work. A straight lane, the goal
+    straight ahead, a few slow shamblers in small groups along it that wake
+    only as the character comes within range of its guns, so a finger held
+    up the screen walks through them and wins. The window click test plays
+    it in real time on a loaded machine, so the groups stay small and far
+    apart. Crates stand along the sides, out of the walk, with room behind
+    the start for the camera; those near the start stand where they always
+    have (tests fight and chase round them)."""
+    m = Map("Map1", 16, -33, 62)
+    m.start, m.goal = (0, -13), (0, 58)
     for x, z, h in ((-3.51, -6.2, 1), (-3.14, -2.6, 2), (-5.88, 1, 1.5), (2.58, 4.6, 1.5), (-5.78, 8.2, 1.5)):
         m.block(x, z, 2, 2, h)
-    for i, z in enumerate(range(18, 72, 9)):
+    for i, z in enumerate(range(16, 56, 8)):
         m.block(5 if i % 2 == 0 else -5, z, 2, 2, 1 if i % 3 else 1.5)
-    m.spawn("Walker", 0, 1, 4.5, 3)
-    m.spawn("Runner", 0, -4, 4.5, 4.5)
-    m.pickup("WeaponPickup", 2.5, -7, weapon=2, name="Flamer")
+    # Some groups stand to a side, so the guns turn to them.
+    for x, z, across in ((3, 9, 2), (-3, 21, 2), (0, 32, 3), (3, 44, 2), (0, 52, 2)):
+        m.spawn("Shambler", x, z, across * 1.5, 1.5)
+    # A spare gun to the side, off the straight walk.
+    m.pickup("WeaponPickup", -4.5, -9, weapon=1, name="Shotgun")
     return m
 
 
 def map2():
-    """Three half walls: the walk crosses the street three times, the
-    zombies coming round the ends."""
-    m = Map("Map2", 24, -40, 40)
-    m.start, m.goal = (0, -36), (0, 36)
-    m.wall_x(-20, -12, 4)
-    m.wall_x(0, -4, 12)
-    m.wall_x(20, -12, 4)
-    for x, z, h in ((-7, -10, 2), (7, 10, 1.5), (-6, 28, 2)):
-        m.block(x, z, 2, 2, h)
-    m.spawn("Walker", -3, -28, 4.5, 3)
-    m.spawn("Walker", 4, -10, 6, 3)
-    m.spawn("Runner", -4, 8, 3, 3)
-    m.spawn("Walker", 4, 28, 4.5, 3)
-    m.pickup("WeaponPickup", 6, -30, weapon=1, name="Shotgun")
-    m.pickup("RandomPickup", -8, 4, name="Mystery")
+    """The plaza: the blast. A short street opens into a wide square where
+    a crowd stands round a fountain; the walk crosses it and they close in
+    from every side, which is what lifting the finger is for."""
+    m = Map("Map2", 30, -34, 40)
+    m.start, m.goal = (0, -30), (0, 36)
+    # The streets in and out: walls from the map's sides to the lane.
+    m.wall_x(-14, -15, -4)
+    m.wall_x(-14, 4, 15)
+    m.wall_x(20, -15, -4)
+    m.wall_x(20, 4, 15)
+    m.wall_z(-4.5, -34, -14.5)
+    m.wall_z(4.5, -34, -14.5)
+    m.wall_z(-4.5, 20.5, 40)
+    m.wall_z(4.5, 20.5, 40)
+    m.block(0, 3, 4, 4, 1)  # the fountain
+    m.spawn("Shambler", 0, -22, 3, 1.5)
+    m.spawn("Shambler", -8, 0, 3, 3)
+    m.spawn("Shambler", 8, 6, 3, 3)
+    m.spawn("Shambler", 0, 12, 4.5, 1.5)
+    m.spawn("Walker", 0, 28, 3, 1.5)
+    m.pickup("RandomPickup", 10, -6, name="Mystery")
     return m
 
 
 def map3():
-    """The first brutes: a long street of crates and half walls, the brutes
-    waiting near the goal behind a crowd."""
-    m = Map("Map3", 26, -42, 42)
-    m.start, m.goal = (0, -38), (0, 38)
-    m.wall_x(-22, -13, 5)
-    m.wall_x(-2, -5, 13)
-    m.wall_x(18, -13, 5)
-    for x, z, h in ((-3, -32, 1), (9, -12, 1), (-8, 8, 2), (8, 30, 1.5)):
-        m.block(x, z, 2, 2, h)
-    m.spawn("Walker", 0, -29, 4.5, 3)
-    m.spawn("Runner", 6, -14, 4.5, 3)
-    m.spawn("Walker", -4, 4, 6, 3)
-    m.spawn("Walker", 6, 10, 4.5, 3)
-    m.spawn("Brute", -4, 27, 4, 2, 2)
-    m.pickup("RandomPickup", 6, -34, name="Mystery")
+    """The depot: a pick-up. The start yard's gate has a shotgun lying in
+    it, on the way; past it a wide yard of crates and more zombies than the
+    pistols like."""
+    m = Map("Map3", 26, -36, 36)
+    m.start, m.goal = (0, -32), (0, 32)
+    m.wall_x(-22, -13, -2.5)
+    m.wall_x(-22, 2.5, 13)
+    m.pickup("WeaponPickup", 0, -22, weapon=1, name="Shotgun")
+    for x, z, h in ((-8, -12, 1), (8, -8, 1.5), (-4, 2, 1), (9, 8, 1), (-9, 14, 1.5), (4, 20, 1)):
+        m.block(x, z, 2.5, 2.5, h)
+    m.spawn("Walker", 0, -14, 4.5, 1.5)
+    m.spawn("Walker", -6, -2, 3, 3)
+    m.spawn("Walker", 6, 2, 4.5, 1.5)
+    m.spawn("Walker", 2, 12, 6, 1.5)
+    m.spawn("Shambler", 0, 26, 4.5, 1.5)
     return m
 
 
 def map4():
-    """Baffles: walls across the map, each open at one end, so the walk
-    zig-zags and the zombies come round the corners."""
-    m = Map("Map4", 22, -38, 38)
-    m.start, m.goal = (0, -34), (0, 34)
-    m.wall_x(-26, -5, 11)
-    m.wall_x(-16, -11, 5)
-    m.wall_x(-4, -5, 11)
-    m.wall_x(8, -11, 5)
-    m.wall_x(18, -5, 11)
-    m.wall_x(28, -11, 5)
-    m.spawn("Walker", -3, -10, 6, 3)
-    m.spawn("Walker", 8, -10, 3, 4.5)
-    m.spawn("Runner", 3, 2, 6, 3)
-    m.spawn("Walker", -3, 13, 4.5, 3)
-    m.spawn("Brute", 5, 24, 4, 2, 2)
-    m.pickup("WeaponPickup", 7, -22, weapon=1, name="Shotgun")
+    """The avenue: runners. A long wide avenue with doorways into side
+    rooms; the runners wait in the rooms and come out fast, two or three at a
+    time, as the character passes."""
+    m = Map("Map4", 30, -42, 46)
+    m.start, m.goal = (0, -38), (0, 42)
+    # Rooms on both sides, each with a doorway onto the avenue.
+    for x in (-7, 7):
+        for z0, z1 in ((-30, -22), (-17, -3), (2, 18), (23, 36)):
+            m.wall_z(x, z0, z1)
+    for x0, x1 in ((-15, -7.5), (7.5, 15)):
+        for z in (-30, -10, 10, 30):
+            m.wall_x(z, x0, x1)
+    m.spawn("Shambler", 0, -24, 3, 1.5)
+    m.spawn("Runner", -11, -20, 3, 1.5)
+    m.spawn("Runner", 11, -8, 3, 1.5)
+    m.spawn("Walker", -11, 0, 3, 3)
+    m.spawn("Runner", -11, 20, 3, 1.5)
+    m.spawn("Runner", 11, 14, 3, 1.5)
+    m.spawn("Walker", 11, 26, 3, 3)
+    m.spawn("Shambler", 0, 32, 4.5, 1.5)
+    m.pickup("WeaponPickup", 0, -28, weapon=2, name="Flamer")
     return m
 
 
 def map5():
-    """The first gap: a chasm across the map crossed by two bridges, a half
-    wall on each side of it so the walk has to find a bridge."""
-    m = Map("Map5", 24, -44, 44)
-    m.start, m.goal = (0, -40), (0, 40)
-    m.wall_x(-22, -4, 12)
-    m.gap(-3, 3, [(-9, -5), (5, 9)])
-    m.wall_x(22, -12, 4)
-    m.block(0, -12, 3, 3, 1.5)
-    m.block(0, 12, 3, 3, 1.5)
-    m.spawn("Walker", -3, -30, 4.5, 3)
-    m.spawn("Walker", 4, -15, 4.5, 3)
-    m.spawn("Walker", -5, 8, 6, 3)
-    m.spawn("Runner", 5, 8, 4.5, 3)
-    m.spawn("Walker", 0, 29, 4.5, 3)
-    m.spawn("Brute", 0, 36, 4, 2, 2)
-    m.pickup("RandomPickup", -7, -36, name="Mystery")
+    """The bridge: a brute, which only rockets and the blast hurt. A chasm
+    across the map with one bridge; the brute waits past it. A launcher lies
+    on the way to the bridge."""
+    m = Map("Map5", 24, -38, 38)
+    m.start, m.goal = (0, -34), (0, 34)
+    m.gap(-2, 4, [(-2.5, 2.5)])
+    m.pickup("WeaponPickup", 0, -22, weapon=3, name="Launcher")
+    for x, z, h in ((-9, -16, 1.5), (9, -10, 1), (-9, 12, 1), (9, 18, 1.5)):
+        m.block(x, z, 2, 2, h)
+    m.spawn("Shambler", 0, -28, 4.5, 1.5)
+    m.spawn("Walker", -5, -12, 3, 3)
+    m.spawn("Walker", 5, -6, 3, 3)
+    m.spawn("Brute", 0, 14, 2, 2, 2)
+    m.spawn("Walker", -5, 22, 4.5, 3)
+    m.spawn("Runner", 5, 28, 3, 3)
+    m.pickup("RandomPickup", 8, -30, name="Mystery")
     return m
 
 
 def map6():
-    """A maze of blocks: a grid of pillars with zombies in the lanes."""
-    m = Map("Map6", 26, -32, 34)
-    m.start, m.goal = (0, -28), (0, 30)
-    for row, z in enumerate(range(-18, 27, 7)):
-        xs = (-9, -3, 3, 9) if row % 2 == 0 else (-6, 0, 6)
-        for x in xs:
-            m.block(x, z, 2.5, 2.5, 2 if (row + x) % 3 else 1.5)
-    # Zombies wait in the lanes between the rows of pillars.
-    m.spawn("Walker", 0, -14.5, 3, 3)
-    m.spawn("Walker", 0, -7.5, 9, 3)
-    m.spawn("Runner", 0, -0.5, 6, 3)
-    m.spawn("Walker", 0, 6.5, 4.5, 3)
-    m.spawn("Brute", 0, 13.5, 4, 2, 2)
-    m.spawn("Runner", 0, 20.5, 4.5, 3)
-    # Only rockets and blasts hurt a brute: a launcher on the way in.
-    m.pickup("WeaponPickup", -6, -24, weapon=3, name="Launcher")
-    m.pickup("RandomPickup", 3, 3.5, name="Mystery")
+    """The maze: walls with doorways never in line and rooms that lead
+    nowhere; the zombies wait round the corners."""
+    m = Map("Map6", 28, -34, 36)
+    m.start, m.goal = (0, -30), (-9, 31)
+    # Rows of walls across, each with one doorway 4 wide.
+    for z, door in ((-22, 9), (-10, -9), (2, 4), (14, -10), (24, 8)):
+        m.wall_x(z, -14, door - 2)
+        m.wall_x(z, door + 2, 14)
+    # Walls along the rooms: dead ends beside the way through.
+    m.wall_z(0, -21.5, -14)
+    m.wall_z(-3, -6, 1.5)
+    m.wall_z(8, 2.5, 10)
+    m.wall_z(-2, 18, 23.5)
+    m.spawn("Walker", 6, -16, 4.5, 3)
+    m.spawn("Runner", -9, -4, 3, 3)
+    m.spawn("Walker", 8, -4, 4.5, 3)
+    m.spawn("Walker", 1, 8, 3, 3)
+    m.spawn("Brute", -10, 8, 2, 2, 2)
+    m.spawn("Runner", 8, 19, 3, 1.5)
+    m.spawn("Walker", -8, 19, 4.5, 3)
+    m.spawn("Walker", 2, 30, 3, 1.5)
+    m.pickup("WeaponPickup", 6, -26, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", -10, -16, name="Mystery")
     return m
 
 

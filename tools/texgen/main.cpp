@@ -7,7 +7,8 @@
 //                         OUT_DIR/Textures/UI/JoystickRing.png, JoystickKnob.png, Star.png,
 //                         OUT_DIR/Textures/UI/Weapons/<Weapon>.png,
 //                         OUT_DIR/Textures/UI/Store/<Item>.png (the pets drawn from
-//                         their templates in RESOURCES_DIR)
+//                         their templates in RESOURCES_DIR),
+//                         OUT_DIR/Textures/UI/Guide/{Hand,Arrow,Lock}.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "guide_icons.h"
 #include "pet_icons.h"
 #include "store_icons.h"
 #include "weapon_icons.h"
@@ -242,6 +244,12 @@ int main(int argc, char** argv) {
   std::string error;
   if (!WritePetIcons(argv[2], 5, store, error)) {
     std::fprintf(stderr, "zs_texgen: the pet icons: %s\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path guide = ui / "Guide";
+  std::filesystem::create_directories(guide, ec);
+  if (ec || !WriteGuideIcons(guide)) {
+    std::fprintf(stderr, "zs_texgen: cannot write the guide icons into %s\n", guide.string().c_str());
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/canvas_draw_list.h"
 #include "engine/render/gl/gl_resource_cache.h"
@@ -65,6 +66,16 @@ void CanvasPainter::AddRect(float x, float y, float w, float h, float u0, float 
   for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back(c[k]);
 }
 
+void CanvasPainter::Turn(size_t first, float cx, float cy, float degrees) {
+  if (degrees == 0) return;
+  const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+  for (size_t i = first; i < vertices_.size(); ++i) {
+    const float dx = vertices_[i].x - cx, dy = vertices_[i].y - cy;
+    vertices_[i].x = cx + dx * cs - dy * sn;
+    vertices_[i].y = cy + dx * sn + dy * cs;
+  }
+}
+
 void CanvasPainter::AddQuad(const CanvasQuad& q) {
   if (q.rect.width <= 0 || q.rect.height <= 0 || q.color.a <= 0) return;
   const float amount = std::clamp(q.fillAmount, 0.f, 1.f);
@@ -108,7 +119,10 @@ void CanvasPainter::AddQuad(const CanvasQuad& q) {
     common.fillOrigin = static_cast<float>(std::clamp(q.fillOrigin, 0, 3));
     common.fillClockwise = q.fillClockwise ? 1.f : 0.f;
   }
+  const size_t first = vertices_.size();
   AddRect(x, y, w, h, u0, v0, u1, v1, common, l0x, l0y, l1x, l1y);
+  // About the whole rectangle's centre, so a linear fill turns with it.
+  Turn(first, q.rect.x + q.rect.width / 2, q.rect.y + q.rect.height / 2, q.rotation);
 }
 
 void CanvasPainter::Flush(int& calls) {

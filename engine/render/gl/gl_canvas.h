@@ -39,6 +39,8 @@ class CanvasPainter {
   void AddQuad(const CanvasQuad& quad);
   void AddRect(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
                const Vertex& common, float l0x, float l0y, float l1x, float l1y);
+  // Turns the vertices from `first` on by `degrees` counter-clockwise about (cx, cy).
+  void Turn(size_t first, float cx, float cy, float degrees);
   void Flush(int& calls);
 
   ShaderProgram program_;

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 
 #include "engine/platform/input.h"
@@ -58,6 +60,27 @@ TEST_F(InputReplayTest, LinesAreCappedSoAFileWithoutBreaksIsRefused) {
   EXPECT_EQ(input.touchCount(), 1);  // the first file still plays
 }
 
+TEST_F(InputReplayTest, AFolderIsRefusedInOneLine) {
+  Input input;
+  std::string error;
+  ASSERT_TRUE(input.StartReplay(Write("{\"frame\":1,\"touches\":[{\"x\":1,\"y\":2}]}\n"), &error));
+  const fs::path folder = file.string() + ".d";
+  fs::create_directory(folder);
+  EXPECT_FALSE(input.StartReplay(folder.string(), &error));
+  EXPECT_EQ(error, "cannot read input replay " + folder.string() + " (it is a folder)");
+  fs::remove(folder);
+
+  // Any other failing read, as the stream buffer throws it.
+  struct FailingRead : std::streambuf {
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+  } buffer;
+  std::istream failing(&buffer);
+  EXPECT_FALSE(input.StartReplay(failing, "dev", &error));
+  EXPECT_EQ(error.rfind("dev:1: cannot be read (read error", 0), 0u) << error;
+  input.BeginFrame(1);
+  EXPECT_EQ(input.touchCount(), 1);  // the first file still plays
+}
+
 struct BadLine {
   const char* label;
   const char* line;
@@ -67,6 +90,8 @@ struct BadLine {
 const BadLine kBadLines[] = {
     {"NotJson", "{\"frame\":", "not a JSON object"},
     {"NoFrame", "{\"touches\":[]}", "missing \"frame\""},
+    {"FractionFrame", "{\"frame\":1.5,\"touches\":[]}", "\"frame\" must be a whole number, not 1.5"},
+    {"TextFrame", "{\"frame\":\"x\",\"touches\":[]}", "\"frame\" must be a whole number, not \"x\""},
     {"NegativeFrame", "{\"frame\":-1,\"touches\":[]}", "\"frame\" must be 0..2147483647"},
     {"FrameBeyondInt", "{\"frame\":4294967297,\"touches\":[]}", "\"frame\" must be 0..2147483647"},
     {"FrameBeyondInt64", "{\"frame\":18446744073709551615,\"touches\":[]}",

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -211,7 +213,7 @@ TEST_F(PreferenceStoreTest, BadFileIsQuarantinedAndTheBackupUsed) {
 }
 
 TEST_F(PreferenceStoreTest, AValueOfTheWrongKindIsDroppedAloneAndTheFileKeptAside) {
-  for (const char* bad : {"true", "4294967296", "{}", "null"}) {
+  for (const char* bad : {"true", "[]", "{}", "null"}) {
     SCOPED_TRACE(bad);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -227,6 +229,8 @@ TEST_F(PreferenceStoreTest, AValueOfTheWrongKindIsDroppedAloneAndTheFileKeptAsid
     EXPECT_EQ(store.GetString("progress"), "AAEC");
     EXPECT_EQ(store.GetInt("useVibration", 1), 0);
     EXPECT_FALSE(store.HasKey("useSound"));
+    EXPECT_EQ(store.DroppedKind("useSound"), nlohmann::json::parse(bad).type_name());
+    EXPECT_EQ(store.DroppedKind("useVibration"), "");
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     const std::string& line = log.lines()[0].text;
     EXPECT_NE(line.find("wrong kind under \"useSound\""), std::string::npos) << line;
@@ -283,6 +287,93 @@ TEST_F(PreferenceStoreTest, NumbersWithAFractionAreKeptAndReadOnlyAsNumbers) {
   EXPECT_EQ(again.GetNumber("volume"), 0.25);
   EXPECT_EQ(again.GetNumber("effects"), 0.1);
   EXPECT_EQ(again.GetNumber("whole"), 1.0);
+}
+
+TEST_F(PreferenceStoreTest, ADroppedKeyFallsBackToTheBackupLikeAnUnreadableOne) {
+  Write(Main(), "{\"progress\": null, \"useSound\": 0}");
+  Write(Bak(), "{\"progress\": \"AAEC\", \"useSound\": 1}");
+  PreferenceStore store(FixedTime);
+  store.Open(dir);
+  ASSERT_EQ(store.DroppedKind("progress"), "null");
+  EXPECT_EQ(store.SourceOf("progress"), Source::None);
+  EXPECT_TRUE(store.FallBackKey("progress", "no record"));
+  EXPECT_EQ(store.GetString("progress"), "AAEC");
+  EXPECT_EQ(store.SourceOf("progress"), Source::Backup);
+  EXPECT_EQ(store.SourceOf("useSound"), Source::Main);
+  EXPECT_EQ(store.DroppedKind("progress"), "");
+  EXPECT_EQ(store.GetInt("useSound", 1), 0);
+  // The file with the null was set aside whole; the backup is not touched by
+  // the save, as the main file it would copy is the one set aside.
+  EXPECT_EQ(Read(dir / kBadName), "{\"progress\": null, \"useSound\": 0}");
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(Read(Bak()), "{\"progress\": \"AAEC\", \"useSound\": 1}");
+  EXPECT_EQ(Read(Main()), "{\n  \"useSound\": 0,\n  \"progress\": \"AAEC\"\n}\n");
+}
+
+TEST_F(PreferenceStoreTest, NumbersBeyondAnyRangeAreHeldForTheirUserToClamp) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const std::string content =
+      "{\"big\": 4294967296, \"negative\": -3000000000, \"huge\": 1e400, \"minus\": -1.5E+999,"
+      " \"tiny\": 1e-400, \"text\": \"1e400 \\\" 2e999\", \"small\": 0.25}";
+  Write(Main(), content);
+  LogCapture log;
+  PreferenceStore store(FixedTime);
+  ASSERT_TRUE(store.Open(dir));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  EXPECT_EQ(store.source(), Source::Main);
+  EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});  // nothing set aside
+  EXPECT_EQ(store.GetNumber("big"), 4294967296.0);
+  EXPECT_EQ(store.GetNumber("negative"), -3000000000.0);
+  EXPECT_EQ(store.GetNumber("huge"), kLargest);
+  EXPECT_EQ(store.GetNumber("minus"), -kLargest);
+  EXPECT_EQ(store.GetNumber("tiny"), 0.0);
+  EXPECT_EQ(store.GetString("text"), "1e400 \" 2e999");
+  EXPECT_EQ(store.GetNumber("small"), 0.25);
+
+  // What was read is what a save keeps.
+  const auto read = store.entries();
+  ASSERT_TRUE(store.Flush());
+  PreferenceStore again(FixedTime);
+  ASSERT_TRUE(again.Open(dir));
+  EXPECT_EQ(again.entries().size(), read.size());
+  for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(again.entries()[i].value, read[i].value) << read[i].key;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PreferenceStoreTest, TheStoresFilesAreKnownWhateverTheirPath) {
+  Write(Main(), "{}");
+  Write(Bak(), "{}");
+  fs::create_directories(dir / "sub");
+  fs::create_hard_link(Main(), dir / "sub" / "hard");
+  fs::create_symlink(Bak(), dir / "sub" / "soft");
+  fs::create_symlink(dir / "prefs.json.tmp-a1B2c3", dir / "sub" / "dangling");
+  Write(dir / "sub" / "other", "x");
+  struct Case {
+    fs::path file;
+    bool store;
+  };
+  const Case cases[] = {
+      {Main(), true},
+      {Bak(), true},
+      {dir / "sub" / ".." / "." / "prefs.json", true},
+      {dir / "sub" / "hard", true},
+      {dir / "sub" / "soft", true},
+      {dir / "sub" / "dangling", true},  // a temporary file still to be made
+      {dir / "prefs.json.tmp-Zz09aB", true},
+      {dir / "prefs.json.bak.tmp-Zz09aB", true},
+      {dir / "prefs.json.bad-20261223T024501Z", true},
+      {dir / "prefs.json.bak.bad-20261223T024501Z-2", true},
+      {dir / "sub" / "other", false},
+      {dir / "sub" / "prefs.json", false},  // another folder
+      {dir / "prefs.json.txt", false},
+      {dir / "prefs.json.tmp-toolong", false},
+      {dir / "analytics.jsonl", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PreferenceStore::IsStoreFile(dir, c.file), c.store) << c.file;
+  // A folder not made yet holds no file, but will.
+  EXPECT_TRUE(PreferenceStore::IsStoreFile(dir / "new", dir / "new" / "prefs.json"));
+  EXPECT_FALSE(PreferenceStore::IsStoreFile(dir / "new", dir / "prefs.json"));
 }
 
 TEST_F(PreferenceStoreTest, WithoutAGoodBackupTheStoreStartsEmpty) {

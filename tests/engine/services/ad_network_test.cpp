@@ -2,6 +2,10 @@
 #include "engine/services/ad_network.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <map>
 #include <string>
@@ -11,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
+#include "engine/services/analytics_client.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_draw.h"
 
@@ -66,6 +71,7 @@ class AdNetworkTest : public ::testing::Test {
   std::unique_ptr<World> world_;
   int completions_ = 0;
   std::map<AdId, Heard> heard_;
+  std::filesystem::path testing_support_dir_;
 };
 
 using E = AdEvent;
@@ -419,6 +425,95 @@ TEST(AdNetworkSettingsTest, ShippedAssetReadsAndUnwatchedRunsGetZeroLengthVideos
   const AdNetworkSettings set = LoadAdNetworkSettings(
       world, false, [](const char* n) { return std::string_view(n) == "ZS_ADS_VIDEO_SECONDS" ? "3" : nullptr; });
   EXPECT_FLOAT_EQ(set.videoSeconds, 3);
+}
+
+// The house network's frequency cap: the first two interstitial requests of
+// a run get none, then at most one starts every 90 s of the client's
+// unscaled clock; rewarded videos are never capped, and every video that
+// starts is one "ad_impression" for the analytics.
+TEST_F(AdNetworkTest, InterstitialsKeepTheFrequencyCapAndRewardedVideosNever) {
+  AdNetworkSettings s;
+  s.interstitialSkipFirst = 2;
+  s.interstitialGapSeconds = 90;
+  s.videoSeconds = 0;
+  Start(s);
+  testing_support_dir_ = std::filesystem::temp_directory_path() / ("zs_ad_cap_" + std::to_string(::getpid()));
+  AnalyticsClient& analytics = world_->Service<AnalyticsClient>();
+  analytics.SetCapture(true);
+  ASSERT_TRUE(analytics.Initialize("key", testing_support_dir_));
+  const AdId inter = LoadedVideo(AdFormat::Interstitial, "unit/inter");
+  float shownAt = 0;  // of the World's unscaled clock, which the client's follows
+  auto request = [&] {
+    const size_t before = events(inter).size();
+    shownAt = world_->time().unscaledTime;
+    ads().Show(inter);
+    Tick(2);
+    return std::vector<E>(events(inter).begin() + static_cast<std::ptrdiff_t>(before), events(inter).end());
+  };
+  EXPECT_EQ(request(), std::vector<E>{E::FailedToShow});
+  EXPECT_EQ(heard_[inter].messages.back(), "frequency cap");
+  EXPECT_EQ(request(), std::vector<E>{E::FailedToShow});
+  EXPECT_TRUE(ads().IsLoaded(inter)) << "a capped request keeps the loaded video";
+  // The third is shown (and, zero seconds long, closes at once).
+  EXPECT_EQ(request(), (std::vector<E>{E::Opening, E::Closed}));
+
+  // Rewarded videos right after it, and again and again: never capped.
+  for (int i = 0; i < 3; ++i) {
+    const AdId reward = LoadedVideo(AdFormat::Rewarded, "unit/reward");
+    ads().Show(reward);
+    Tick(2);
+    EXPECT_EQ(events(reward), (std::vector<E>{E::Loaded, E::Opening, E::RewardEarned, E::Closed})) << i;
+  }
+
+  // 89 s on, paused or not, another interstitial is refused; from 90 s it shows.
+  world_->time().timeScale = 0;
+  const AdId next = LoadedVideo(AdFormat::Interstitial, "unit/inter");
+  while (world_->time().unscaledTime - shownAt < 89) Tick();
+  ads().Show(next);
+  Tick(2);
+  EXPECT_EQ(events(next).back(), E::FailedToShow);
+  while (world_->time().unscaledTime - shownAt < 90.05f) Tick();
+  ads().Show(next);
+  Tick(2);
+  EXPECT_EQ(events(next).back(), E::Closed);
+
+  std::vector<std::string> formats;
+  for (const AnalyticsClient::SentEvent& e : analytics.capturedEvents())
+    if (e.name == "ad_impression") formats.push_back(std::get<std::string>(e.properties[0].second));
+  EXPECT_EQ(formats, (std::vector<std::string>{"interstitial", "rewarded", "rewarded", "rewarded", "interstitial"}));
+  analytics.Shutdown();
+  std::filesystem::remove_all(testing_support_dir_);
+}
+
+TEST_F(AdNetworkTest, ARewardedVideoSaysWhatItGivesAndWhenTheInterstitialDoesNot) {
+  AdNetworkSettings s;
+  s.videoSeconds = 4;
+  Start(s);
+  auto texts = [&] {
+    CanvasDrawList list;
+    ads().AppendTo(list, {1080, 1920});
+    std::vector<std::string> out;
+    for (const CanvasText& t : list.texts) out.push_back(t.text);
+    return out;
+  };
+  const AdId reward = LoadedVideo(AdFormat::Rewarded);
+  ads().SetRewardCaption(reward, {"REWARDED VIDEO", "Reward: a prize", "Yours in {s} s", "Close early: none"});
+  ads().Show(reward);
+  Tick(60);
+  const std::vector<std::string> shown = texts();
+  for (const char* want : {"REWARDED VIDEO", "Reward: a prize", "Yours in 3 s", "Close early: none"})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), want), shown.end()) << want;
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), s.videoText), shown.end());
+  ads().CloseVideo();
+  Tick(2);
+
+  const AdId inter = LoadedVideo(AdFormat::Interstitial);
+  ads().SetRewardCaption(inter, {"REWARDED VIDEO", "Reward: a prize", "", ""});  // not for an interstitial
+  ads().Show(inter);
+  Tick(2);
+  const std::vector<std::string> plain = texts();
+  EXPECT_NE(std::find(plain.begin(), plain.end(), s.videoText), plain.end());
+  EXPECT_EQ(std::find(plain.begin(), plain.end(), "Reward: a prize"), plain.end());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(GameManagerFlow, StartsUpBehindTheLoadingScreenAndWaitsForATouch) {
   EXPECT_EQ(GameEvents(run.world()), std::vector<std::string>{"start_app"});
 }
 
-TEST(GameManagerFlow, AStoredLevelBelowOnePlaysLevelOneAndStaysStored) {
+TEST(GameManagerFlow, AStoredLevelBelowOnePlaysLevelOne) {
   for (int stored : {0, -1, std::numeric_limits<int>::min()}) {
     DTOGameProgress odd = DTOGameProgress::FirstRun();
     odd.currentLevel = stored;
@@ -64,7 +64,7 @@ TEST(GameManagerFlow, AStoredLevelBelowOnePlaysLevelOneAndStaysStored) {
     ASSERT_TRUE(gm->lastLevel) << stored;
     EXPECT_EQ(gm->lastLevel->name(), "Map1(Clone)") << stored;
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "currentLevel " + std::to_string(stored)));
-    EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, stored);
+    EXPECT_EQ(GameGlobal::Instance().gameProgress->myProgress.currentLevel, 1);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/template_ref.h"
+#include "engine/platform/input.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/player/player.h"
@@ -56,19 +57,34 @@ TEST(ChaseInGame, AgentsComeRoundABlockAndBodiesRunStraightToKillTheCharacter) {
   }
 }
 
-TEST(ChaseInGame, OnLevelOneZombiesWakeAndKillACharacterStandingStill) {
+TEST(ChaseInGame, OnLevelOneZombiesSleepUntilTheCharacterComesNearThenComeForIt) {
   GameRun run(std::nullopt, 1, 3);
   ASSERT_TRUE(run.UntilLobby());
   EnemyManager* registry = EnemyManager::instance;
   run.Tap(GameRun::kWidth / 2.0f, GameRun::kHeight / 2.0f);
   ASSERT_EQ(run.events().Count("InitStage"), 1);
+  auto anyAwake = [&] {
+    return std::any_of(registry->enemies.begin(), registry->enemies.end(),
+                       [](const auto& d) { return d->data.move; });
+  };
+  // A newcomer who has not found the drag yet is left alone.
   bool woke = false;
-  for (int frame = 0; frame < 60 * 8 && run.events().Count("PlayerDead") == 0; ++frame) {
+  for (int frame = 0; frame < 60 * 8; ++frame) {
     run.Frames(1);
-    for (const auto& d : registry->enemies) woke = woke || d->data.move;
+    woke = woke || anyAwake();
   }
-  EXPECT_TRUE(woke);
-  EXPECT_EQ(run.events().Count("PlayerDead"), 1) << "the guns alone do not hold them off";
+  EXPECT_FALSE(woke) << "a zombie woke with the character standing at the start";
+  EXPECT_EQ(run.events().Count("PlayerDead"), 0);
+  // Walking up the street wakes the first group, which comes for it.
+  eng::Input& input = run.world().input();
+  input.SetTouches({{0, {GameRun::kWidth / 2.0f, GameRun::kHeight / 2.0f}}});
+  run.Frames(1);
+  input.SetTouches({{0, {GameRun::kWidth / 2.0f, GameRun::kHeight / 2.0f + 100}}});
+  for (int frame = 0; frame < 60 * 6 && !woke; ++frame) {
+    run.Frames(1);
+    woke = anyAwake();
+  }
+  EXPECT_TRUE(woke) << "walking up to them woke nobody";
 }
 
 }  // namespace

@@ -167,10 +167,122 @@ TEST(GameProgressTest, OutOfRangeSelectionsWithRightLengthsAreKeptAsStored) {
   DTOGameProgress odd = DTOGameProgress::FirstRun();
   odd.currentSkin = 30;
   odd.currentBiome = 17;
-  odd.currentLevel = -2;
   GameRun run(PrefsWith(odd));
   ASSERT_TRUE(run.started());
   EXPECT_EQ(Progress().myProgress, odd);
+}
+
+TEST(GameProgressTest, AProgressOfAnyWrongKindTakesTheBackupAndKeepsTheFile) {
+  DTOGameProgress good = DTOGameProgress::FirstRun();
+  good.currentLevel = 12;
+  good.currency1 = 345;
+  good.skins[3] = 1;
+  const std::string backup = PrefsWith(good, 0);
+  for (const char* bad : {"null", "true", "[]", "{}", "99999999999", "123"}) {
+    SCOPED_TRACE(bad);
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::parse(PrefsWith(DTOGameProgress::FirstRun()));
+    prefs["progress"] = nlohmann::ordered_json::parse(bad);
+    const std::string content = prefs.dump();
+    std::filesystem::path dir;
+    {
+      GameRun run(content, std::nullopt, 1, backup);
+      ASSERT_TRUE(run.started());
+      EXPECT_EQ(Progress().myProgress, good);
+      auto kept = BadFiles(run.dataDir());
+      ASSERT_EQ(kept.size(), 1u);
+      std::ifstream in(kept[0]);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), content)
+          << "the set-aside copy is the file as it was";
+      run.Quit();
+      // The save holds the backup's record, and the backup is still the good
+      // file: no first-run record was ever copied over it.
+      ProgressReadResult saved = DecodeProgress(ReadPrefs(run.dataDir())["progress"].get<std::string>());
+      ASSERT_TRUE(saved.ok());
+      EXPECT_EQ(*saved.progress, good);
+      std::ifstream bak(run.dataDir() / "prefs.json.bak");
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bak)), {}), backup);
+    }
+  }
+}
+
+TEST(GameProgressTest, VolumesAndFlagsBeyondAnyRangeAreClampedAlone) {
+  DTOGameProgress good = DTOGameProgress::FirstRun();
+  good.currency1 = 77;
+  struct Case {
+    const char* key;
+    const char* stored;
+    float volume;  // musicVolume read, for the volume keys
+    int flag;      // the flag read, for the flag keys
+  };
+  const Case cases[] = {
+      {"musicVolume", "1e400", 1, 0},
+      {"musicVolume", "-1e400", 0, 0},
+      {"musicVolume", "-3000000000", 0, 0},
+      {"musicVolume", "3000000000", 1, 0},
+      {"useSound", "99999999999", 0, INT32_MAX},
+      {"useSound", "-3000000000", 0, INT32_MIN},
+      {"useSound", "1e400", 0, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::parse(PrefsWith(good, 0));
+    std::string content = prefs.dump();
+    content.insert(content.size() - 1, std::string(",\"") + c.key + "\":" + c.stored);
+    eng::LogCapture log;
+    GameRun run(content);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(Progress().myProgress, good);
+    EXPECT_EQ(Progress().useVibration, 0) << "every other key is kept";
+    if (std::string_view(c.key) == "musicVolume")
+      EXPECT_EQ(Progress().musicVolume, c.volume);
+    else
+      EXPECT_EQ(Progress().useSound, c.flag);
+    ASSERT_EQ(log.Count(eng::LogLevel::Error), 1u);
+    std::string line;
+    for (const auto& l : log.lines())
+      if (l.level == eng::LogLevel::Error) line = l.text;
+    EXPECT_NE(line.find(std::string("\"") + c.key + "\""), std::string::npos) << line;
+    EXPECT_EQ(line.find("not an integer, a number"), std::string::npos) << line;
+    EXPECT_TRUE(BadFiles(run.dataDir()).empty()) << "a clamped value is no bad file";
+  }
+}
+
+TEST(GameProgressTest, ARecordOutsideWhatTheGameHoldsIsClampedWhenRead) {
+  struct Case {
+    int32_t level, coins;
+    int32_t levelRead, coinsRead;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {5, -40, 5, 0, 1},
+      {0, 10, 1, 10, 1},
+      {-2, 10, 1, 10, 1},
+      {2147483647, INT32_MIN, GameProgress::kMaxLevel, 0, 2},
+      {GameProgress::kMaxLevel, 0, GameProgress::kMaxLevel, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.coins));
+    DTOGameProgress stored = DTOGameProgress::FirstRun();
+    stored.currentLevel = c.level;
+    stored.currency1 = c.coins;
+    const std::string content = PrefsWith(stored);
+    eng::LogCapture log;
+    GameRun run(content);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(Progress().myProgress.currentLevel, c.levelRead);
+    EXPECT_EQ(Progress().myProgress.currency1, c.coinsRead);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), c.lines);
+    EXPECT_TRUE(BadFiles(run.dataDir()).empty());
+    std::ifstream in(run.dataDir() / "prefs.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), content) << "the file is kept";
+  }
+}
+
+TEST(GameProgressTest, TheNextLevelStopsAtTheHighest) {
+  EXPECT_EQ(GameProgress::NextLevel(1), 2);
+  EXPECT_EQ(GameProgress::NextLevel(GameProgress::kMaxLevel - 1), GameProgress::kMaxLevel);
+  EXPECT_EQ(GameProgress::NextLevel(GameProgress::kMaxLevel), GameProgress::kMaxLevel);
+  EXPECT_EQ(GameProgress::NextLevel(INT32_MAX), GameProgress::kMaxLevel);
 }
 
 TEST(GameProgressTest, SafeIndexFallsBackToZeroWithAnError) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -18,6 +21,7 @@
 #include "engine/ui/toggle.h"
 #include "game/core/game_global.h"
 #include "game/progress/game_progress.h"
+#include "game/progress/progress_stream.h"
 #include "game/store/purchable_button.h"
 #include "game/store/store_buttons.h"
 #include "tests/support/game_fixture.h"
@@ -28,6 +32,14 @@ namespace {
 using testing_support::GameRun;
 
 DTOGameProgress& Record() { return GameGlobal::Instance().gameProgress->myProgress; }
+
+// The record in the run's prefs.json, if there is one.
+std::optional<DTOGameProgress> Saved(const GameRun& run) {
+  std::ifstream in(run.dataDir() / "prefs.json");
+  const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+  if (!prefs.is_object() || !prefs.contains("progress") || !prefs["progress"].is_string()) return {};
+  return DecodeProgress(prefs["progress"].get<std::string>()).progress;
+}
 
 constexpr const char* kWindow = "Canvas/Store/Window";
 
@@ -104,6 +116,10 @@ TEST(Store, PriceIsWhiteWithinReachAndRedBeyondAndOnlyAffordableItemsAreBought) 
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Skins/Skin3/Chosen"), c.owned);
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Buy"), !c.owned);
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Skins/Skin3/Offered"), !c.owned);
+    // A purchase is saved at once, so no crash can take it back.
+    if (c.owned) {
+      EXPECT_EQ(Saved(lobby.run), Record());
+    }
     // Refused, the press is answered for a moment; bought, nothing is said.
     EXPECT_EQ(lobby.Shown(std::string(kWindow) + "/Refused"), !c.owned);
     lobby.run.Seconds(lobby.store->refusedSeconds + 0.1f);

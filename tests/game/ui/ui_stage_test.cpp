@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "game/core/game_global.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/progress/game_progress.h"
+#include "game/progress/progress_stream.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/video_ads.h"
 #include "tests/support/game_fixture.h"
@@ -30,6 +34,14 @@ using testing_support::GameRun;
 
 GameProgress& Progress() { return *GameGlobal::Instance().gameProgress; }
 
+// The record in the run's prefs.json, if there is one.
+std::optional<DTOGameProgress> Saved(const GameRun& run) {
+  std::ifstream in(run.dataDir() / "prefs.json");
+  const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+  if (!prefs.is_object() || !prefs.contains("progress") || !prefs["progress"].is_string()) return {};
+  return DecodeProgress(prefs["progress"].get<std::string>()).progress;
+}
+
 // Ads that the test drives: what is ready, and when a rewarded video ends.
 class FakeAds final : public VideoAds {
  public:
@@ -37,13 +49,15 @@ class FakeAds final : public VideoAds {
   bool interstitialReady = true;
   int rewardShows = 0;
   int interstitialShows = 0;
+  eng::RewardCaption lastCaption;
 
   bool IsVideoReward() override { return rewardReady; }
   bool IsVideo() override { return interstitialReady; }
   void ShowVideo() override { ++interstitialShows; }
   void ShowVideoReward(std::function<void()> reward, std::function<void()> end,
-                       std::function<void()>) override {
+                       std::function<void()>, eng::RewardCaption caption) override {
     ++rewardShows;
+    lastCaption = std::move(caption);
     reward_ = std::move(reward);
     end_ = std::move(end);
   }
@@ -292,6 +306,7 @@ TEST(UIStage, CoinVideoCreditsTwiceMoreAndNeverLeavesTheCoinRange) {
     s.run.Frames(1);
     EXPECT_EQ(Progress().myProgress.currency1, c.after) << c.before << " +" << c.props;
     EXPECT_EQ(Progress().myProgress.currentLevel, 2);
+    EXPECT_EQ(Saved(s.run), Progress().myProgress) << "the bonus is saved with the stage";
     EXPECT_EQ(s.Reports(),
               (std::vector<std::string>{"rewarded_triggered:coins_reward", "level_finish:success"}));
     EXPECT_EQ(s.run.events().Count("ReloadStage"), 1);
@@ -355,6 +370,8 @@ TEST(UIStage, LeavingActionsReportPlacementsUnlessAdsAreOff) {
     EXPECT_EQ(s.Reports(), c.reports) << c.reports.size();
     EXPECT_EQ(s.ads.interstitialShows, c.interstitials);
     EXPECT_EQ(Progress().myProgress.currentLevel, c.levelAfter);
+    // Saved as the stage ends, won or given up: a crash after it loses nothing.
+    EXPECT_EQ(Saved(s.run), Progress().myProgress);
     EXPECT_EQ(s.run.events().Count("EndStage"), 1);
     EXPECT_EQ(s.run.events().Count("ReloadStage"), 1);
     EXPECT_TRUE(s.Shown(kLobby));
