@@ -63,15 +63,18 @@ std::future<AudioClipLoad> LoadAudioClipAsync(std::string path, std::string clip
     out.clip = LoadAudioClip(path, &out.error, clipName);
     return out;
   };
+  // The browser build has no threads: there std::async never runs its task
+  // and get() waits for ever, so the clip is read at once instead.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   try {
     return std::async(std::launch::async, load);
   } catch (const std::system_error&) {
-    // No thread to be had (none left, or a platform without threads, as the
-    // browser build is): the clip is read now, and the future is ready.
-    std::promise<AudioClipLoad> ready;
-    ready.set_value(load());
-    return ready.get_future();
+    // No thread to be had: read now, as without threads.
   }
+#endif
+  std::promise<AudioClipLoad> ready;
+  ready.set_value(load());
+  return ready.get_future();
 }
 
 namespace {

@@ -39,7 +39,7 @@ try {
   const page = await browser.newPage();
   const cdp = await page.createCDPSession();
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await page.goto(url + '?zsargs=' + encodeURIComponent('--trace-events /trace.jsonl'), { waitUntil: 'commit' });
+  await page.goto(url + '?zsargs=' + encodeURIComponent('--trace-events /trace.jsonl'), { waitUntil: 'domcontentloaded' });
   await t.waitFor(page, () => page.evaluate(() => !!(window.Module && Module.zsFrames)), { every: 20 });
   const firstFrame = await page.evaluate(() => Module.zsFrames.first);
   console.log(`first frame: ${(firstFrame / 1000).toFixed(2)} s after navigation`);
