@@ -49,6 +49,9 @@ bool SwapMap(GameRun& run, const std::string& map, std::string& error) {
     error = "the game has no game manager";
     return false;
   }
+  // The level's own zombies go back to the pool with their map, as a level
+  // rebuild sends them: the bench counts and measures only its own horde.
+  if (game::EnemyManager::instance) game::EnemyManager::instance->ClearEnemiesDead();
   if (eng::Entity* old = manager->lastLevel.get()) run.world().Destroy(*old);
   run.world().FlushDestroyed();
   eng::Entity* copy = eng::Instantiate(eng::TemplateRef(map));

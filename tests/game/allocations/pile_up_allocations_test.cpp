@@ -32,7 +32,8 @@ TEST(PileUpAllocations, APiledUpHordeAllocatesNothingPerFrame) {
       << error;
   EXPECT_EQ(figures.allocsPerFrame, 0) << "break on bench::AllocationTrap in zs_stage_bench to see where";
   // It was a pile-up: the zombies crowd the character, which kills some.
-  EXPECT_LT(figures.meanDistance, 6);
+  // They start 8 to 60 units out; only the bench's own horde is measured.
+  EXPECT_LT(figures.meanDistance, 10);
   EXPECT_GT(figures.kills, 0);
 }
 
