@@ -53,7 +53,7 @@ void GoalPointer::RelocateGoal(const std::string& v) {
   }
 }
 
-bool GoalPointer::Place(eng::Vec3 viewport, eng::Vec2 size, float inset, float onScreenInset,
+bool GoalPointer::Place(eng::Vec3 viewport, eng::Vec2 size, float inset, float insetTop, float onScreenInset,
                         eng::Vec2& offset, float& degrees) {
   const bool ahead = viewport.z > 0;
   if (ahead && viewport.x >= onScreenInset && viewport.x <= 1 - onScreenInset &&
@@ -63,7 +63,8 @@ bool GoalPointer::Place(eng::Vec3 viewport, eng::Vec2 size, float inset, float o
   // Behind the camera the projection mirrors through the centre.
   if (!ahead) d = eng::Vec2{-d.x, -d.y};
   if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) d = eng::Vec2{0, -1};
-  const float hx = std::fmax(size.x / 2 - inset, 1.0f), hy = std::fmax(size.y / 2 - inset, 1.0f);
+  const float hx = std::fmax(size.x / 2 - inset, 1.0f);
+  const float hy = std::fmax(size.y / 2 - (d.y > 0 ? insetTop : inset), 1.0f);
   const float t = std::fmin(std::fabs(d.x) > 1e-6f ? hx / std::fabs(d.x) : INFINITY,
                             std::fabs(d.y) > 1e-6f ? hy / std::fabs(d.y) : INFINITY);
   offset = eng::Vec2{d.x * t, d.y * t};
@@ -83,8 +84,8 @@ void GoalPointer::LateUpdate() {
   const eng::Vec2 size{static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
   eng::Vec2 offset;
   float degrees = 0;
-  if (!Place(camera->WorldToViewportPoint(goal_ + goalOffset), size, margin * scale, onScreenInset, offset,
-             degrees)) {
+  if (!Place(camera->WorldToViewportPoint(goal_ + goalOffset), size, margin * scale, marginTop * scale,
+             onScreenInset, offset, degrees)) {
     Show(false);
     return;
   }
@@ -113,6 +114,8 @@ void GoalPointer::Reflect(eng::Fields<GoalPointer>& f) {
       .Field("openColor", &GoalPointer::openColor)
       .Field("lockedColor", &GoalPointer::lockedColor)
       .Field("margin", &GoalPointer::margin)
+      .Check(eng::NonNegative, "must be 0 or above")
+      .Field("marginTop", &GoalPointer::marginTop)
       .Check(eng::NonNegative, "must be 0 or above")
       .Field("onScreenInset", &GoalPointer::onScreenInset)
       .Check(eng::NonNegative, "must be 0 or above")

@@ -30,6 +30,7 @@ class GoalPointer : public eng::Component {
   eng::Color openColor{1.0f, 0.85f, 0.2f, 1};
   eng::Color lockedColor{0.9f, 0.25f, 0.2f, 1};
   float margin = 120;                  // canvas units from the arrow's centre to the screen's edge
+  float marginTop = 330;               // the same at the top, clear of the pause button and the bar
   float onScreenInset = 0.04f;         // viewport share at the edges where the goal counts as off screen
   eng::Vec3 goalOffset{0, 1, 0};       // the point pointed at, above the goal's marker
 
@@ -44,8 +45,9 @@ class GoalPointer : public eng::Component {
   // Where the arrow stands, as an offset from the screen's centre in pixels,
   // and its turn in degrees (counter-clockwise from up), for a goal seen at
   // `viewport` (x, y 0..1, z the depth) on a screen of `size` pixels with the
-  // arrow `inset` pixels in from the edges. False when the goal is on screen.
-  static bool Place(eng::Vec3 viewport, eng::Vec2 size, float inset, float onScreenInset,
+  // arrow `inset` pixels in from the sides and the bottom and `insetTop` from
+  // the top. False when the goal is on screen.
+  static bool Place(eng::Vec3 viewport, eng::Vec2 size, float inset, float insetTop, float onScreenInset,
                     eng::Vec2& offset, float& degrees);
 
   static void Reflect(eng::Fields<GoalPointer>& f);

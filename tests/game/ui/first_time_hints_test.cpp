@@ -134,12 +134,14 @@ TEST(GoalPointer, PointsFromTheCentreToTheEdgeTowardsAGoalOffScreenAndHidesOnScr
       {{3, 0.5f, 10}, true, {170, 0}, -90},       // right
       {{0.5f, 0.9f, -10}, true, {0, -380}, -180}, // behind the camera: mirrored
       {{1.5f, 1.5f, 10}, true, {170, 170 * 960.0f / 540.0f}, -90 + 60.64f},
+      {{0.5f, 3, 10}, true, {0, 280}, 0},         // the top's own inset
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.viewport.x << ", " << c.viewport.y << ", " << c.viewport.z);
     eng::Vec2 offset;
     float degrees = 0;
-    ASSERT_EQ(GoalPointer::Place(c.viewport, size, 100, 0.04f, offset, degrees), c.shown);
+    const float top = c.viewport.y == 3 ? 200 : 100;
+    ASSERT_EQ(GoalPointer::Place(c.viewport, size, 100, top, 0.04f, offset, degrees), c.shown);
     if (!c.shown) continue;
     EXPECT_NEAR(offset.x, c.offset.x, 0.5f);
     EXPECT_NEAR(offset.y, c.offset.y, 0.5f);
