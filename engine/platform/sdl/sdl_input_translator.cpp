@@ -6,14 +6,10 @@
 namespace eng {
 namespace {
 
-struct DirectionKey {
-  SDL_Scancode code;
-  float horizontal, vertical;
-};
-constexpr DirectionKey kDirectionKeys[8] = {
-    {SDL_SCANCODE_A, -1, 0},    {SDL_SCANCODE_LEFT, -1, 0}, {SDL_SCANCODE_D, 1, 0},
-    {SDL_SCANCODE_RIGHT, 1, 0}, {SDL_SCANCODE_W, 0, 1},     {SDL_SCANCODE_UP, 0, 1},
-    {SDL_SCANCODE_S, 0, -1},    {SDL_SCANCODE_DOWN, 0, -1},
+// In the order of TouchBatcher's direction keys.
+constexpr SDL_Scancode kDirectionKeys[8] = {
+    SDL_SCANCODE_A, SDL_SCANCODE_LEFT, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT,
+    SDL_SCANCODE_W, SDL_SCANCODE_UP,   SDL_SCANCODE_S, SDL_SCANCODE_DOWN,
 };
 
 // SDL numbers the buttons left 1, middle 2, right 3; the game reads left 0,
@@ -47,28 +43,15 @@ Vec2 SdlInputTranslator::FingerPixels(float x, float y) const {
   return {x * drawableWidth_, (1.0f - y) * drawableHeight_};
 }
 
-void SdlInputTranslator::BeginBatch(Input& input) {
-  for (int b = 0; b < 3; ++b) {
-    if (mouseUpPending_[b]) {
-      mouseDown_[b] = false;
-      input.SetMouseButton(b, false);
-    }
-    mouseUpPending_[b] = mouseDownThisBatch_[b] = false;
-  }
-  std::erase_if(fingers_, [](const Finger& f) { return f.liftPending; });
-  for (Finger& f : fingers_) f.downThisBatch = false;
-  PublishTouches(input);
-}
+void SdlInputTranslator::BeginBatch(Input& input) { batch_.BeginBatch(input); }
 
 void SdlInputTranslator::Apply(const SDL_Event& event, Input& input) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-      mouse_ = MousePixels(event.motion.x, event.motion.y);
-      input.SetMousePosition(mouse_);
       input.AddAxis("Mouse X", static_cast<float>(event.motion.xrel) * kMouseAxisPerPoint);
       input.AddAxis("Mouse Y", static_cast<float>(-event.motion.yrel) * kMouseAxisPerPoint);
-      if (mouseDown_[0]) PublishTouches(input);
+      batch_.MoveMouse(MousePixels(event.motion.x, event.motion.y), input);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -107,58 +90,22 @@ void SdlInputTranslator::Apply(const SDL_Event& event, Input& input) {
 void SdlInputTranslator::MouseButton(const SDL_MouseButtonEvent& e, bool down, Input& input) {
   const int b = ButtonIndex(e.button);
   if (b < 0) return;
-  mouse_ = MousePixels(e.x, e.y);
-  input.SetMousePosition(mouse_);
-  if (down) {
-    mouseDown_[b] = mouseDownThisBatch_[b] = true;
-    mouseUpPending_[b] = false;
-    input.SetMouseButton(b, true);
-  } else if (mouseDownThisBatch_[b]) {
-    mouseUpPending_[b] = true;
-  } else {
-    mouseDown_[b] = false;
-    input.SetMouseButton(b, false);
-  }
-  if (b == 0) PublishTouches(input);
+  batch_.MouseButton(b, down, MousePixels(e.x, e.y), input);
 }
 
 void SdlInputTranslator::FingerEvent(const SDL_TouchFingerEvent& e, Input& input) {
-  auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& f) { return f.sdlId == e.fingerId; });
-  const Vec2 position = FingerPixels(e.x, e.y);
-  if (e.type == SDL_FINGERDOWN) {
-    if (it == fingers_.end()) {
-      Finger f;
-      f.sdlId = e.fingerId;
-      while (std::any_of(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& g) { return g.fingerId == f.fingerId; }))
-        ++f.fingerId;
-      fingers_.push_back(f);
-      it = fingers_.end() - 1;
-    }
-    it->position = position;
-    it->liftPending = false;
-  } else if (it == fingers_.end()) {
-    return;  // a finger that went down before we listened
-  } else if (e.type == SDL_FINGERMOTION) {
-    it->position = position;
-  } else {
-    it->position = position;
-    if (it->downThisBatch) it->liftPending = true;
-    else fingers_.erase(it);
-  }
-  PublishTouches(input);
+  const TouchBatcher::FingerPhase phase = e.type == SDL_FINGERDOWN     ? TouchBatcher::FingerPhase::Down
+                                          : e.type == SDL_FINGERMOTION ? TouchBatcher::FingerPhase::Move
+                                                                       : TouchBatcher::FingerPhase::Up;
+  batch_.Finger(static_cast<int64_t>(e.fingerId), phase, FingerPixels(e.x, e.y), input);
 }
 
 void SdlInputTranslator::Key(const SDL_KeyboardEvent& e, bool down, Input& input) {
   if (e.repeat) return;
-  const int key = static_cast<int>(e.keysym.sym);
-  input.SetKey(key, down);
-  std::erase(heldKeys_, key);
-  if (down) heldKeys_.push_back(key);
+  batch_.Key(static_cast<int>(e.keysym.sym), down, input);
   for (int i = 0; i < 8; ++i)
-    if (kDirectionKeys[i].code == e.keysym.scancode) {
-      directionHeld_[i] = down;
+    if (kDirectionKeys[i] == e.keysym.scancode) {
+      batch_.Direction(i, down);
       PublishMoveAxes(input);
     }
 }
@@ -176,38 +123,13 @@ void SdlInputTranslator::ForgetController(SDL_JoystickID id, Input& input) {
 }
 
 void SdlInputTranslator::ReleaseAll(Input& input) {
-  for (int b = 0; b < 3; ++b) {
-    if (mouseDown_[b]) input.SetMouseButton(b, false);
-    mouseDown_[b] = mouseDownThisBatch_[b] = mouseUpPending_[b] = false;
-  }
-  fingers_.clear();
-  for (int key : heldKeys_) input.SetKey(key, false);
-  heldKeys_.clear();
-  for (bool& held : directionHeld_) held = false;
-  PublishTouches(input);
+  batch_.ReleaseAll(input);
   PublishMoveAxes(input);
 }
 
-void SdlInputTranslator::PublishTouches(Input& input) {
-  std::vector<RawTouch>& touches = published_;
-  touches.clear();
-  if (mouseDown_[0]) touches.push_back({0, mouse_});
-  for (const Finger& f : fingers_) touches.push_back({f.fingerId, f.position});
-  std::sort(touches.begin(), touches.end(),
-            [](const RawTouch& a, const RawTouch& b) { return a.fingerId < b.fingerId; });
-  input.AssignTouches(touches);
-}
-
 void SdlInputTranslator::PublishMoveAxes(Input& input) const {
-  float h = 0, v = 0;
-  for (int i = 0; i < 8; ++i)
-    if (directionHeld_[i]) {
-      h += kDirectionKeys[i].horizontal;
-      v += kDirectionKeys[i].vertical;
-    }
-  // Two keys for one direction (D and Right) still make full deflection.
-  h = std::clamp(h, -1.0f, 1.0f);
-  v = std::clamp(v, -1.0f, 1.0f);
+  const Vec2 keys = batch_.DirectionAxes();
+  float h = keys.x, v = keys.y;
   for (const Stick& s : sticks_) {
     const float length = std::sqrt(s.x * s.x + s.y * s.y);
     if (length <= kStickDeadZone) continue;

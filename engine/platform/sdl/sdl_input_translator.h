@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/platform/input.h"
+#include "engine/platform/touch_batcher.h"
 
 namespace eng {
 
@@ -44,13 +45,6 @@ class SdlInputTranslator {
   void ReleaseAll(Input& input);
 
  private:
-  struct Finger {
-    SDL_FingerID sdlId = 0;
-    int fingerId = 1;
-    Vec2 position;
-    bool downThisBatch = true;
-    bool liftPending = false;
-  };
   struct Stick {
     SDL_JoystickID id = 0;
     float x = 0, y = 0;  // -1..1 as SDL reports them, y down
@@ -62,21 +56,13 @@ class SdlInputTranslator {
   void FingerEvent(const SDL_TouchFingerEvent& e, Input& input);
   void Key(const SDL_KeyboardEvent& e, bool down, Input& input);
   Stick& StickOf(SDL_JoystickID id);
-  void PublishTouches(Input& input);
   void PublishMoveAxes(Input& input) const;
 
   float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per screen point
   float drawableHeight_ = 1, drawableWidth_ = 1;
 
-  bool mouseDown_[3] = {};
-  bool mouseDownThisBatch_[3] = {};
-  bool mouseUpPending_[3] = {};
-  Vec2 mouse_;
-  std::vector<Finger> fingers_;
-  std::vector<int> heldKeys_;
-  bool directionHeld_[8] = {};  // one per key of kDirectionKeys
+  TouchBatcher batch_;
   std::vector<Stick> sticks_;
-  std::vector<RawTouch> published_;  // kept, so publishing every batch does not allocate
 };
 
 }  // namespace eng

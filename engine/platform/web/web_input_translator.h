@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/platform/input.h"
+#include "engine/platform/touch_batcher.h"
 
 namespace eng {
 
@@ -56,28 +57,12 @@ class WebInputTranslator {
   static int KeyCodeOf(std::string_view code, std::string_view key);
 
  private:
-  struct Finger {
-    long webId = 0;
-    int fingerId = 1;
-    Vec2 position;
-    bool downThisBatch = true;
-    bool liftPending = false;
-  };
-
   Vec2 Pixels(float cssX, float cssY) const;
-  void PublishTouches(Input& input);
   void PublishMoveAxes(Input& input) const;
 
   float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per CSS pixel
   float drawableHeight_ = 1;
-  bool mouseDown_[3] = {};
-  bool mouseDownThisBatch_[3] = {};
-  bool mouseUpPending_[3] = {};
-  Vec2 mouse_;
-  std::vector<Finger> fingers_;
-  std::vector<int> heldKeys_;
-  bool directionHeld_[8] = {};
-  std::vector<RawTouch> published_;
+  TouchBatcher batch_;
 };
 
 }  // namespace eng
