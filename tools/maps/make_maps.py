@@ -214,8 +214,10 @@ class Map:
 # ---- the fixed maps -----------------------------------------------------
 # The six fixed levels are a short course, each teaching one thing, each
 # looking and playing unlike the others. A newcomer holds the finger down and
-# drags toward the goal: each of them is won that way, the later ones a little
-# less often, and the built-in player wins them all.
+# drags toward the goal: each of them is won that way, the brute and the maze
+# with less to spare, and the built-in player wins them all. What beats a
+# newcomer who only walks comes after the course, as the table thickens the
+# random maps' crowds.
 
 def map1():
     """First street: walk and let the guns work. A straight lane, the goal
@@ -311,8 +313,11 @@ def map4():
 
 def map5():
     """The bridge: a brute, which only rockets and the blast hurt. A chasm
-    across the map with one bridge; the brute waits past it. A launcher lies
-    on the way to the bridge."""
+    across the map with one bridge; the brute waits past it, beside the way
+    rather than on it, so it comes as a slow chase: a rocket, the blast or a
+    steady walk leaves it behind, and a newcomer who only walks still wins.
+    A launcher lies on the way to the bridge, and the crowd beyond is small
+    enough that the brute is the lesson."""
     m = Map("Map5", 24, -38, 38)
     m.start, m.goal = (0, -34), (0, 34)
     m.gap(-2, 4, [(-2.5, 2.5)])
@@ -333,7 +338,9 @@ def map5():
 
 def map6():
     """The maze: walls with doorways never in line and rooms that lead
-    nowhere; the zombies wait round the corners."""
+    nowhere; the zombies wait round the corners. The first room holds only
+    a few shamblers, so the way through the first doorway is found before
+    the walkers come; a crowd there met a newcomer head on at the door."""
     m = Map("Map6", 28, -34, 36)
     m.start, m.goal = (0, -30), (-9, 31)
     # Rows of walls across, each with one doorway 4 wide.
