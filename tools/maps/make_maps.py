@@ -214,8 +214,10 @@ class Map:
 # ---- the fixed maps -----------------------------------------------------
 # The six fixed levels are a short course, each teaching one thing, each
 # looking and playing unlike the others. A newcomer holds the finger down and
-# drags toward the goal: each of them is won that way, the later ones a little
-# less often, and the built-in player wins them all.
+# drags toward the goal: each of them is won that way, the brute and the maze
+# with less to spare, and the built-in player wins them all. What beats a
+# newcomer who only walks comes after the course, as the table thickens the
+# random maps' crowds.
 
 def map1():
     """First street: walk and let the guns work. A straight lane, the goal
@@ -311,8 +313,11 @@ def map4():
 
 def map5():
     """The bridge: a brute, which only rockets and the blast hurt. A chasm
-    across the map with one bridge; the brute waits past it. A launcher lies
-    on the way to the bridge."""
+    across the map with one bridge; the brute waits past it, beside the way
+    rather than on it, so it comes as a slow chase: a rocket, the blast or a
+    steady walk leaves it behind, and a newcomer who only walks still wins.
+    A launcher lies on the way to the bridge, and the crowd beyond is small
+    enough that the brute is the lesson."""
     m = Map("Map5", 24, -38, 38)
     m.start, m.goal = (0, -34), (0, 34)
     m.gap(-2, 4, [(-2.5, 2.5)])
@@ -333,7 +338,9 @@ def map5():
 
 def map6():
     """The maze: walls with doorways never in line and rooms that lead
-    nowhere; the zombies wait round the corners."""
+    nowhere; the zombies wait round the corners. The first room holds only
+    a few shamblers, so the way through the first doorway is found before
+    the walkers come; a crowd there met a newcomer head on at the door."""
     m = Map("Map6", 28, -34, 36)
     m.start, m.goal = (0, -30), (-9, 31)
     # Rows of walls across, each with one doorway 4 wide.
@@ -596,6 +603,11 @@ def ravine():
 
 
 # ---- the boss maps ------------------------------------------------------
+# The boss stands off the straight way from the start to the goal, as the
+# brutes do: it wakes and comes at the character with its hordes, instead of
+# standing where a newcomer walks into it before the first horde is out.
+# Where it came at once it still does: it stands within its waking distance
+# (24) of the start, so even a character that never moves is found.
 
 def arena():
     """A small walled arena: the boss and its crowd in the open, a few
@@ -604,7 +616,7 @@ def arena():
     m.start, m.goal = (0, -16), (0, 16)
     for x, z, h in ((5.1, -8.6, 2), (-5.44, -3.8, 1), (-5.65, 1, 1), (4.14, 5.8, 1), (4.4, 10.6, 2)):
         m.block(x, z, 2, 2, h)
-    m.spawn("Boss", 0, 6, 2, 2, 2)
+    m.spawn("Boss", -4, 6, 2, 2, 2)
     m.spawn("Walker", 0, -4, 6, 3)
     m.spawn("Runner", 0, 10, 4.5, 1.5)
     m.pickup("RandomPickup", 0, -10, name="Mystery")
@@ -612,14 +624,14 @@ def arena():
 
 
 def fortress():
-    """A wide yard with the boss in the middle and its guards on each side;
-    a launcher by the start for the hordes."""
+    """A wide yard with the boss to one side of it and its guards on each
+    side of the way; a launcher by the start for the hordes."""
     m = Map("Fortress", 30, -24, 24, boss=True)
     m.start, m.goal = (0, -20), (0, 20)
     for x, z, h in ((-2.62, -12.33, 1), (5.16, -7, 1.5), (-9.74, -1.67, 1), (-8.37, 3.67, 1.5),
                     (-3.76, 9, 1), (-9.85, 14.33, 1)):
         m.block(x, z, 2, 2, h)
-    m.spawn("Boss", 1, 2, 2, 2, 2)
+    m.spawn("Boss", 8, 1, 2, 2, 2)
     m.spawn("Walker", -4, 0, 4.5, 3)
     m.spawn("Runner", 6, -2, 4.5, 3)
     m.pickup("WeaponPickup", 6, -16, weapon=3, name="Launcher")
@@ -635,7 +647,7 @@ def chasm():
     m.block(-8, -2, 2, 2, 1.5)
     m.block(8, -2, 2, 2, 1.5)
     m.spawn("Walker", 0, -18, 6, 3)
-    m.spawn("Boss", 0, -6, 2, 2, 2)
+    m.spawn("Boss", -8, -8, 2, 2, 2)
     m.spawn("Runner", -6, 18, 4.5, 3)
     m.spawn("Walker", 6, 22, 4.5, 3)
     m.pickup("WeaponPickup", 8, -26, weapon=3, name="Launcher")
@@ -650,7 +662,7 @@ def colonnade():
     for z in (-12, -4, 4, 12, 20):
         for x in (-10, -4, 4, 10):
             m.block(x, z, 1.6, 1.6)
-    m.spawn("Boss", 0, 8, 2, 2, 2)
+    m.spawn("Boss", -7, 8, 2, 2, 2)
     m.spawn("Walker", 0, -8, 6, 3)
     m.spawn("Runner", 0, 16, 6, 3)
     # No brutes: the goal waits for every zombie, and only rockets hurt them.
