@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The headless web build under node: the built-in player plays 18,000 frames
 # (five minutes of game time) and must win stages. Its bus trace is then set
-# beside the native build's for the same seed and frames; they are expected
-# to match, and where they do not the first difference is shown (a report,
-# not a failure: wasm and x86-64 may round a library function differently).
+# beside the native build's for the same seed and frames: they must match
+# byte for byte, so that a seed (or a replay) plays the same game in the
+# browser as on the desktop. Where they part, the first difference is shown.
 #
 #   tests/web/node_autoplay.sh [NATIVE_BINARY]
 set -euo pipefail
@@ -17,11 +17,12 @@ trap 'rm -rf "$work"' EXIT
 
 node --no-experimental-fetch "$node_build" --headless --autoplay --seed "$seed" --frames "$frames" \
   --data-dir "$work/web-save" --trace-events "$work/web.jsonl" 2>"$work/web.log" || {
-  echo "node_autoplay: the node build failed; its log ends:"; tail -20 "$work/web.log"; exit 1; }
+  # (a JavaScript error quotes the minified loader: long lines are cut)
+  echo "node_autoplay: the node build failed; its log ends:"; tail -20 "$work/web.log" | cut -c1-400; exit 1; }
 wins="$(grep -c '"name":"PlayerOnGoal"' "$work/web.jsonl" || true)"
 if [ "$wins" -lt 2 ]; then
   echo "node_autoplay: FAILED: $wins stage(s) won in $frames frames under node"
-  tail -20 "$work/web.log"
+  tail -20 "$work/web.log" | cut -c1-400
   exit 1
 fi
 echo "node_autoplay: $wins stages won in $frames frames under node"
@@ -29,12 +30,14 @@ echo "node_autoplay: $wins stages won in $frames frames under node"
 if [ -n "$native" ]; then
   if ! "$native" --headless --autoplay --seed "$seed" --frames "$frames" --data-dir "$work/native-save" \
     --trace-events "$work/native.jsonl" 2>"$work/native.log"; then
-    echo "node_autoplay: the native build ($native) failed, so there is no comparison; its log ends:"
+    echo "node_autoplay: FAILED: the native build ($native) failed, so there is no comparison; its log ends:"
     tail -5 "$work/native.log"
+    exit 1
   elif cmp -s "$work/native.jsonl" "$work/web.jsonl"; then
     echo "node_autoplay: the trace equals the native build's ($(wc -l <"$work/web.jsonl") events, seed $seed)"
   else
-    echo "node_autoplay: the trace differs from the native build's (seed $seed); first difference:"
+    echo "node_autoplay: FAILED: the trace differs from the native build's (seed $seed); first difference:"
     diff <(cat "$work/native.jsonl") <(cat "$work/web.jsonl") | head -6 || true
+    exit 1
   fi
 fi
