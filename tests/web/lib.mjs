@@ -43,9 +43,11 @@ for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
 let extraArgs = [];
 export function setChromiumFlags(flags) { extraArgs = flags; }
 
-// A fresh profile each time, so no test sees another's saves.
+// A fresh profile each time, so no test sees another's saves. Profiles go
+// into the folder tests/web/run makes for the run and removes, so not even a
+// killed run leaves one behind.
 export async function launch({ webgl = true, width = 540, height = 960, touch = false } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zs-chromium-'));
+  const profile = fs.mkdtempSync(path.join(process.env.ZS_WEB_TMP || os.tmpdir(), 'zs-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     // A page behind another tab, or starved of CPU, keeps its timers and frames.
@@ -57,7 +59,9 @@ export async function launch({ webgl = true, width = 540, height = 960, touch = 
   if (!webgl) args.push('--disable-webgl2', '--disable-3d-apis');
   let browser;
   try {
-    browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    // Over a pipe rather than a port: Chromium ends when this process does,
+    // however it ends (even killed outright, when no handler runs).
+    browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, pipe: true,
       timeout: patience.launch, protocolTimeout: patience.protocol,
       defaultViewport: { width, height, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1 } });
   } catch (e) {
