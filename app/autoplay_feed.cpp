@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/runners.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "game/autoplay/auto_player.h"
 

@@ -6,7 +6,7 @@
 #include "engine/audio/audio_recorder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/services/analytics_client.h"
 

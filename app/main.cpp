@@ -10,7 +10,7 @@
 #include "app/runners.h"
 #include "app/world_dump.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/preferred_locale.h"

@@ -17,7 +17,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/number_format.h"
 #include "engine/platform/preference_store.h"
 #include "game/progress/game_progress.h"

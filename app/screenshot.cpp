@@ -6,7 +6,7 @@
 
 #include "app/runners.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl/leak_check.h"
 #include "engine/render/gl/gl_renderer.h"

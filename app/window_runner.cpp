@@ -9,7 +9,7 @@
 #include "app/runners.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl/desktop_runner.h"
 #include "engine/platform/sdl/leak_check.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/enemy_controller.h"
 

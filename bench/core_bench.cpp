@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "bench/alloc_counter.h"
 #include "game/core/event_manager.h"

@@ -12,7 +12,7 @@
 #include "bench/alloc_counter.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_attractor.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_world.h"

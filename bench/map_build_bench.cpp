@@ -5,7 +5,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/physics_world.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/base64.h"
 #include "engine/platform/preference_store.h"
 #include "game/progress/game_progress.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/components/camera.h"

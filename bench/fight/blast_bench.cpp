@@ -23,7 +23,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/object_pool.h"
 #include "game/abilities/hability_global.h"
 #include "game/abilities/hability_manager.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"

@@ -125,6 +125,8 @@ bool RunGame(const StageOptions& options, const StageLayout& layout, const GameS
     return false;
   }
   player->movement->speed = kRouteSpeed / game::Move360::kSpeedFactor;
+  // No zombie is ever in range, so no target is taken and nothing fires.
+  if (options.unarmed) player->weaponRange = 0;
   game::GameGlobal::Instance().gameProgress->bullets = 1e9f;
   game::EventManager::instance().InvokeEvent(game::ev::kChangeWeapon, "0");
   if (!SpawnZombies(run, layout, content, error)) return false;

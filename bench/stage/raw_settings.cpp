@@ -91,6 +91,47 @@ bool ReadLayers(const std::string& path, RawLayers& layers, std::string& error) 
   return true;
 }
 
+// A curve of [time, value] keys with flat tangents, as the engine reads one:
+// a cubic Hermite between keys (smoothstep), the end values outside them.
+bool EvaluateCurve(const nlohmann::json& keys, float t, float& out) {
+  if (!keys.is_array() || keys.empty()) return false;
+  std::vector<std::pair<float, float>> k;
+  for (const auto& key : keys) {
+    if (!key.is_array() || key.size() < 2 || !key[0].is_number() || !key[1].is_number()) return false;
+    k.emplace_back(key[0].get<float>(), key[1].get<float>());
+  }
+  if (t <= k.front().first) {
+    out = k.front().second;
+    return true;
+  }
+  for (size_t i = 1; i < k.size(); ++i) {
+    if (t > k[i].first) continue;
+    const float span = k[i].first - k[i - 1].first;
+    const float u = span > 0 ? (t - k[i - 1].first) / span : 1;
+    const float h = u * u * (3 - 2 * u);
+    out = k[i - 1].second + (k[i].second - k[i - 1].second) * h;
+    return true;
+  }
+  out = k.back().second;
+  return true;
+}
+
+// As the game sizes a zombie by its life (EnemyController::UpdateGR): the
+// global enemyScale curve at (life - 1) / 29, times 3, plus the zombie's own
+// scaleBase; it stops steering within 0.75 times its scale squared.
+bool ZombieScale(const nlohmann::json& globalVariables, const std::string& where, float maxLife,
+                 float scaleBase, float& scale, float& reach2, std::string& error) {
+  constexpr float kScaleFactor = 3, kLifeSpan = 29;
+  float curve = 0;
+  if (!EvaluateCurve(globalVariables.value("enemyScale", nlohmann::json()), (maxLife - 1) / kLifeSpan, curve)) {
+    error = where + ": GlobalVariables.enemyScale: must be a list of [time, value] keys";
+    return false;
+  }
+  scale = kScaleFactor * curve + scaleBase;
+  reach2 = 0.75f * scale * scale;
+  return true;
+}
+
 }  // namespace
 
 bool LoadRawSettings(const std::string& resourcesDir, RawNavSettings& nav, RawZombieSettings& z,
@@ -99,8 +140,10 @@ bool LoadRawSettings(const std::string& resourcesDir, RawNavSettings& nav, RawZo
   const std::string navPath = resourcesDir + "/BenchMaps/Navigation.json";
   const std::string bodyPath = resourcesDir + "/BenchMaps/ZombieBody.json";
   const std::string agentPath = resourcesDir + "/BenchMaps/ZombieAgent.json";
-  nlohmann::json n, body, agent;
-  if (!ReadFile(navPath, n, error) || !ReadFile(bodyPath, body, error) || !ReadFile(agentPath, agent, error))
+  const std::string globalPath = resourcesDir + "/00GameGlobal.json";
+  nlohmann::json n, body, agent, global;
+  if (!ReadFile(navPath, n, error) || !ReadFile(bodyPath, body, error) || !ReadFile(agentPath, agent, error) ||
+      !ReadFile(globalPath, global, error))
     return false;
   const std::pair<const char*, float*> navFields[] = {
       {"agentRadius", &nav.agentRadius}, {"agentHeight", &nav.agentHeight}, {"maxClimb", &nav.maxClimb},
@@ -119,7 +162,21 @@ bool LoadRawSettings(const std::string& resourcesDir, RawNavSettings& nav, RawZo
       !ReadComponent(agent, agentPath, "CapsuleCollider",
                      {{"radius", &z.agentCapsuleRadius}, {"height", &z.agentCapsuleHeight}}, error))
     return false;
-  return true;
+  float agentLife = 0, agentBase = 0, bodyLife = 0, bodyBase = 0;
+  if (!ReadComponent(agent, agentPath, "EnemyController", {{"MaxLife", &agentLife}, {"scaleBase", &agentBase}},
+                     error) ||
+      !ReadComponent(body, bodyPath, "EnemyController", {{"MaxLife", &bodyLife}, {"scaleBase", &bodyBase}}, error))
+    return false;
+  const nlohmann::json* variables = nullptr;
+  if (auto it = global.find("components"); it != global.end() && it->is_array())
+    for (const auto& c : *it)
+      if (c.is_object() && c.value("type", "") == "GlobalVariables") variables = &c;
+  if (!variables) {
+    error = globalPath + ": GlobalVariables: must be written out in the file";
+    return false;
+  }
+  return ZombieScale(*variables, globalPath, agentLife, agentBase, z.agentScale, z.agentReach2, error) &&
+         ZombieScale(*variables, globalPath, bodyLife, bodyBase, z.bodyScale, z.bodyReach2, error);
 }
 
 }  // namespace stage_bench

@@ -21,6 +21,11 @@ struct RawZombieSettings {
   float bodySpeed = 0, bodyMass = 0;
   float agentCapsuleRadius = 0, agentCapsuleHeight = 0;  // end to end
   float bodyCapsuleRadius = 0, bodyCapsuleHeight = 0;
+  // The size the game gives a zombie of full life (its entity's scale, which
+  // its capsule follows; the agent's own radius does not), and the squared
+  // distance from the character's feet within which it stops steering.
+  float agentScale = 1, bodyScale = 1;
+  float agentReach2 = 0, bodyReach2 = 0;
 };
 
 // The game's layer table (Data/Layers.json): the layers of the character

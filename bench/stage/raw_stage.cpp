@@ -167,27 +167,43 @@ class DynamicPairsOnly final : public btOverlapFilterCallback {
   }
 };
 
-// Bullet's own contact pools, large enough for the biggest horde: the engine
-// grows its own with the scene instead (bullet_pools.h).
-btDefaultCollisionConstructionInfo PoolSizes() {
+// Bullet's own contact pools, sized for the horde as the engine sizes its
+// own for the scene (bullet_pools.h: eight manifolds per body), so a dense
+// pile does not take manifolds from the heap one by one.
+btDefaultCollisionConstructionInfo PoolSizes(int bodies) {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+  info.m_defaultMaxPersistentManifoldPoolSize = std::max(16384, 8 * bodies);
+  info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(16384, 8 * bodies);
   return info;
 }
 
+// The solver's working arrays grow with the most contacts a step has seen,
+// which a pile-up raises frame after frame: room for the horde is taken
+// before the run, as the engine takes it when the map is built.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  void Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+  }
+};
+
 struct Physics {
-  btDefaultCollisionConfiguration config{PoolSizes()};
+  btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   DynamicPairsOnly filter;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   const RawLayers& layers;
 
-  explicit Physics(const RawLayers& l) : layers(l) {
+  Physics(const RawLayers& l, int bodies) : config(PoolSizes(bodies)), layers(l) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // As the engine sets its broadphase up (bullet_scene.cpp).
@@ -291,6 +307,90 @@ const float* Aim(const dtNavMeshQuery& q, const dtQueryFilter& filter, dtPolyRef
   return goal;
 }
 
+// --- The character's walk, as the game walks it ----------------------------------
+
+// Room left between the swept character and what stopped it, and the share
+// of a graze that does not count as going into a surface (as the engine's
+// sweep has them).
+constexpr btScalar kSkin = 0.005f;
+constexpr btScalar kGrazing = 0.01f;
+constexpr float kGroundProbe = 0.5f;  // above and below the feet
+
+struct UnyieldingSweep final : btCollisionWorld::ConvexResultCallback {
+  UnyieldingSweep(const btCollisionObject* self, btVector3 motion) : self_(self), motion_(motion) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ConvexResultCallback::needsCollision(proxy)) return false;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    // Zombie bodies in the way are the step's to push.
+    return o != self_ && o->isStaticOrKinematicObject();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(motion_) > -kGrazing * motion_.length()) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    normal = n;
+    found = true;
+    return r.m_hitFraction;
+  }
+  const btCollisionObject* self_;
+  btVector3 motion_;
+  btVector3 normal{0, 0, 0};
+  bool found = false;
+};
+
+// How far the character gets of `delta`: straight on, then up to twice
+// along what it met.
+btVector3 Sweep(const btDiscreteDynamicsWorld& world, const btRigidBody& body, btVector3 delta) {
+  const auto* shape = static_cast<const btConvexShape*>(body.getCollisionShape());
+  const btTransform start = body.getWorldTransform();
+  btVector3 moved(0, 0, 0), remaining = delta;
+  for (int leg = 0; leg < 3; ++leg) {
+    const btScalar length = remaining.length();
+    if (length < 1e-6f) break;
+    btTransform from = start, to = start;
+    from.setOrigin(start.getOrigin() + moved);
+    to.setOrigin(from.getOrigin() + remaining);
+    UnyieldingSweep cb(&body, remaining);
+    cb.m_collisionFilterGroup = body.getBroadphaseHandle()->m_collisionFilterGroup;
+    cb.m_collisionFilterMask = body.getBroadphaseHandle()->m_collisionFilterMask;
+    world.convexSweepTest(shape, from, to, cb);
+    if (!cb.found) {
+      moved += remaining;
+      break;
+    }
+    const btVector3 advance = remaining * (std::max(btScalar(0), cb.m_closestHitFraction * length - kSkin) / length);
+    moved += advance;
+    btVector3 rest = remaining - advance, n = cb.normal;
+    if (n.length2() > 0) n.normalize();
+    remaining = rest - n * rest.dot(n);
+  }
+  return moved;
+}
+
+bool GroundUnder(const btDiscreteDynamicsWorld& world, const btVector3& feet, int groundLayer) {
+  const btVector3 from = feet + btVector3(0, kGroundProbe, 0), to = feet - btVector3(0, kGroundProbe, 0);
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  cb.m_collisionFilterGroup = -1;
+  cb.m_collisionFilterMask = 1 << groundLayer;
+  world.rayTest(from, to, cb);
+  return cb.hasHit();
+}
+
+// What of `step` keeps the feet on the ground: all of it, the part along x
+// or z that does (sliding along the edge), or nothing.
+btVector3 StepOnGround(const btDiscreteDynamicsWorld& world, const btVector3& feet, const btVector3& step,
+                       int groundLayer) {
+  if (!GroundUnder(world, feet, groundLayer) || GroundUnder(world, feet + step, groundLayer)) return step;
+  const btVector3 alongX(step.x(), 0, 0), alongZ(0, 0, step.z());
+  const bool x = step.x() != 0 && GroundUnder(world, feet + alongX, groundLayer);
+  const bool z = step.z() != 0 && GroundUnder(world, feet + alongZ, groundLayer);
+  if (x && z) return std::abs(step.x()) >= std::abs(step.z()) ? alongX : alongZ;
+  if (x) return alongX;
+  if (z) return alongZ;
+  return btVector3(0, 0, 0);
+}
+
 btTransform PoseAt(Float3 p, float yawDegrees = 0) {
   return btTransform(btQuaternion(btVector3(0, 1, 0), yawDegrees * kDegrees), btVector3(p.x, p.y, p.z));
 }
@@ -314,20 +414,22 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     return false;
   }
 
-  Physics physics(layers);
+  Physics physics(layers, static_cast<int>(layout.boxes.size() + count + 1));
   for (const Box& b : layout.boxes) {
     physics.shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.halfExtents.x, b.halfExtents.y, b.halfExtents.z)));
     physics.Add(physics.shapes.back().get(), 0, PoseAt(b.center, b.yawDegrees), false, b.layer);
   }
   // Capsule shapes stand on their foot: the collider's centre is half its
   // height up.
-  physics.shapes.push_back(
-      std::make_unique<btCapsuleShape>(zs.agentCapsuleRadius, zs.agentCapsuleHeight - 2 * zs.agentCapsuleRadius));
+  // Capsules at the zombies' size, as their colliders follow their scale.
+  const float agentRadius = zs.agentCapsuleRadius * zs.agentScale, agentHeight = zs.agentCapsuleHeight * zs.agentScale;
+  const float bodyRadius = zs.bodyCapsuleRadius * zs.bodyScale, bodyHeight = zs.bodyCapsuleHeight * zs.bodyScale;
+  physics.shapes.push_back(std::make_unique<btCapsuleShape>(agentRadius, agentHeight - 2 * agentRadius));
   btCollisionShape* agentShape = physics.shapes.back().get();
-  physics.shapes.push_back(
-      std::make_unique<btCapsuleShape>(zs.bodyCapsuleRadius, zs.bodyCapsuleHeight - 2 * zs.bodyCapsuleRadius));
+  physics.shapes.push_back(std::make_unique<btCapsuleShape>(bodyRadius, bodyHeight - 2 * bodyRadius));
   btCollisionShape* bodyShape = physics.shapes.back().get();
-  const float agentLift = zs.agentCapsuleHeight / 2, bodyLift = zs.bodyCapsuleHeight / 2;
+  const float agentLift = agentHeight / 2, bodyLift = bodyHeight / 2;
+  // As the character's template has it (Players/CharacterBase).
   constexpr float kCharacterRadius = 0.35f, kCharacterHeight = 1.9f, kCharacterMass = 70;
   physics.shapes.push_back(std::make_unique<btCapsuleShape>(kCharacterRadius, kCharacterHeight - 2 * kCharacterRadius));
   btRigidBody* character = physics.Add(physics.shapes.back().get(), kCharacterMass,
@@ -384,12 +486,22 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
     }
   }
 
+  // Room for the contacts of a dense pile, as the engine reserves it for
+  // its scene (bullet_pools.h: eight manifolds of two points per body).
+  physics.solver.Reserve(static_cast<int>(physics.bodies.size()), 16 * static_cast<int>(physics.bodies.size()));
+
   const dtNavMeshQuery* query = crowd->getNavMeshQuery();
   const dtQueryFilter filter;
   Scratch scratch;
   std::mt19937 random(static_cast<uint32_t>(options.seed));
   std::uniform_int_distribution<int> framesAhead(1, 3);
+  // A body's velocity chosen in the chase waits for the next step, as the
+  // game's zombies hand theirs to the physics step; one within reach of
+  // the character chooses none and keeps what the simulation left it.
   std::vector<btVector3> bodyVelocity(bodies.size(), btVector3(0, 0, 0));
+  std::vector<uint8_t> bodySteered(bodies.size(), 0);
+  constexpr float kCharacterLift = kCharacterHeight / 2;
+  const float turnRate = kRouteSpeed / kRouteRadius;
   const float dt = kFrameSeconds;
   Clock::duration physicsTime{}, navigationTime{}, gameTime{};
   long allocationsBefore = 0;
@@ -402,55 +514,84 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
       ZS_MEASURED_BEGIN();
     }
     const auto t0 = Clock::now();
+    const btVector3 before = character->getWorldTransform().getOrigin();
     // The physics step: agents' bodies follow their agents (placed there, as
     // the engine places a body its transform was moved for: no velocity of
-    // their own for the solver), bodies take the velocity chosen last frame,
-    // the character walks on along its route.
+    // their own for the solver), facing the character as the zombies turn;
+    // bodies take the velocity chosen last frame and turn to the character.
     for (const Agent& a : agents) {
       const float* p = crowd->getAgent(a.crowdIndex)->npos;
-      btTransform pose = a.body->getWorldTransform();
-      pose.setOrigin(btVector3(p[0], p[1] + agentLift, p[2]));
+      const float yaw = std::atan2(before.x() - p[0], before.z() - p[2]);
+      const btTransform pose(btQuaternion(btVector3(0, 1, 0), yaw), btVector3(p[0], p[1] + agentLift, p[2]));
       a.body->setWorldTransform(pose);
       a.body->setInterpolationWorldTransform(pose);
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
-      bodies[i]->setLinearVelocity(bodyVelocity[i]);
+      btTransform pose = bodies[i]->getWorldTransform();
+      const btVector3 p = pose.getOrigin();
+      pose.setRotation(btQuaternion(btVector3(0, 1, 0), std::atan2(before.x() - p.x(), before.z() - p.z())));
+      bodies[i]->setWorldTransform(pose);
+      bodies[i]->setInterpolationWorldTransform(pose);
+      if (bodySteered[i]) bodies[i]->setLinearVelocity(bodyVelocity[i]);
+      bodySteered[i] = 0;
       bodies[i]->activate();
     }
-    // The character is steered as the game's finger steers it: along the
-    // route's heading at the route's speed, from wherever it is. Held up in
-    // a crowd it falls behind the route, as the game's does, rather than
-    // forcing its way back onto it.
-    const Float3 from = RouteAt(layout, static_cast<float>(frame) * dt);
-    const Float3 next = RouteAt(layout, static_cast<float>(frame + 1) * dt);
-    character->setLinearVelocity(btVector3((next.x - from.x) / dt, 0, (next.z - from.z) / dt));
+    // The character walks as the finger held off to the side walks it in
+    // the game: the heading the finger gave last frame, at the route's
+    // speed, from wherever it is (held up in a crowd it falls behind the
+    // route rather than forcing its way back); kept on the ground, swept
+    // against blocks and agents, with no velocity of its own.
+    character->setLinearVelocity(btVector3(0, 0, 0));
+    if (frame > 1) {
+      const float turned = turnRate * static_cast<float>(frame) * dt;
+      const btVector3 walk = btVector3(std::sin(turned), 0, std::cos(turned)) * (kRouteSpeed * dt);
+      const btVector3 feet = before - btVector3(0, kCharacterLift, 0);
+      const btVector3 step = StepOnGround(physics.world, feet, walk, kGroundLayer);
+      // Only the boxes that may lie in the way are brought up to date for
+      // the sweep; the step refits the rest.
+      const btScalar reach = step.length() + kCharacterRadius + 1;
+      for (const Agent& a : agents)
+        if ((a.body->getWorldTransform().getOrigin() - before).length2() < reach * reach)
+          physics.world.updateSingleAabb(a.body);
+      btTransform pose = character->getWorldTransform();
+      pose.setOrigin(before + Sweep(physics.world, *character, step));
+      character->setWorldTransform(pose);
+      character->setInterpolationWorldTransform(pose);
+    }
     physics.world.stepSimulation(dt, 0, dt);
     const auto t1 = Clock::now();
 
     // The chase: towards the character, agents every one to three frames,
     // by the first corner of their way there as the game's agents go.
     const btVector3 target = character->getWorldTransform().getOrigin();
+    const btVector3 targetFeet = target - btVector3(0, kCharacterLift, 0);
     const float goal[3] = {target.x(), layout.start.y, target.z()};
     dtPolyRef goalRef = 0;
     float goalOnMesh[3];
     query->findNearestPoly(goal, kQueryExtents, &filter, &goalRef, goalOnMesh);
     for (Agent& a : agents) {
-      if (frame < a.nextUpdate) continue;
-      a.nextUpdate = frame + framesAhead(random);
       const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
       const float* p = ag->npos;
+      const btVector3 at(p[0], p[1], p[2]);
+      if ((at - targetFeet).length2() < zs.agentReach2) continue;  // on the character: no more steering
+      if (frame < a.nextUpdate) continue;
+      a.nextUpdate = frame + framesAhead(random);
       const float* aim = Aim(*query, filter, ag->corridor.getFirstPoly(), p, goalRef, goalOnMesh, a.way, scratch);
-      btVector3 d(aim[0] - p[0], 0, aim[2] - p[2]);
+      btVector3 d(aim[0] - p[0], aim[1] - p[1], aim[2] - p[2]);
       const float length = d.length();
       if (length > 1e-5f) d *= zs.agentSpeed / length;
-      const float v[3] = {d.x(), 0, d.z()};
+      const float v[3] = {d.x(), d.y(), d.z()};
       crowd->requestMoveVelocity(a.crowdIndex, v);
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
-      const btVector3 p = bodies[i]->getWorldTransform().getOrigin();
-      btVector3 d(target.x() - p.x(), 0, target.z() - p.z());
+      const btVector3 feet = bodies[i]->getWorldTransform().getOrigin() - btVector3(0, bodyLift, 0);
+      btVector3 d = targetFeet - feet;
+      if (d.length2() < zs.bodyReach2) continue;
       const float length = d.length();
-      bodyVelocity[i] = length > 1e-5f ? d * (zs.bodySpeed / length) : btVector3(0, 0, 0);
+      // Aimed at the character's feet and then held to the ground, as the
+      // engine holds a body with a frozen height.
+      bodyVelocity[i] = length > 1e-5f ? d * (zs.bodySpeed / length) * bodies[i]->getLinearFactor() : btVector3(0, 0, 0);
+      bodySteered[i] = 1;
     }
     const auto t2 = Clock::now();
 

@@ -27,12 +27,12 @@ bool ParseOptions(int argc, const char* const* argv, StageOptions& options, std:
   bool zombies = false, frames = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag(argv[i]);
-    if (flag == "--raw") {
-      options.raw = true;
+    if (flag == "--raw" || flag == "--unarmed") {
+      (flag == "--raw" ? options.raw : options.unarmed) = true;
       continue;
     }
     if (flag != "--zombies" && flag != "--frames" && flag != "--warmup" && flag != "--seed") {
-      error = "unknown flag '" + std::string(flag) + "' (flags: --zombies N --frames F [--warmup W] [--raw] [--seed S])";
+      error = "unknown flag '" + std::string(flag) + "' (flags: --zombies N --frames F [--warmup W] [--raw] [--unarmed] [--seed S])";
       return false;
     }
     if (i + 1 >= argc) {

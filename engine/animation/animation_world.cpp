@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/humanoid_pose.h"
 #include "engine/animation/two_bone_ik.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 
 namespace eng {

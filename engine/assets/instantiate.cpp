@@ -1,7 +1,7 @@
 #include "engine/assets/template.h"
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 

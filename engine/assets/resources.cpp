@@ -11,7 +11,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/template_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 

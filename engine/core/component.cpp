@@ -1,7 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The frame, written down once. The order of these steps is a contract that
-// game code relies on (see world.h).
+// game code relies on (see world_api.h).
 #include <algorithm>
 
 #include "engine/core/world.h"
@@ -9,13 +9,13 @@ namespace eng {
 
 void World::RunStarts() {
   // Starts may enable more components; those start in this same step.
-  while (!pendingStart_.empty()) {
+  while (!state_->pendingStart.empty()) {
     // By id, in a kept buffer: the list keeps its room, so components taken
     // from a pool start without allocating.
-    startIds_.clear();
-    for (Component* c : pendingStart_) startIds_.push_back(c->id());
-    pendingStart_.clear();
-    for (ObjectId id : startIds_) {
+    state_->startIds.clear();
+    for (Component* c : state_->pendingStart) state_->startIds.push_back(c->id());
+    state_->pendingStart.clear();
+    for (ObjectId id : state_->startIds) {
       auto* c = static_cast<Component*>(Resolve(id));
       if (!c || c->started_ || !c->onEnableCalled_) continue;
       c->started_ = true;
@@ -29,8 +29,8 @@ template <class Call>
 void World::RunPhase(PhaseList& list, Call call) {
   // Components listed during the phase run from the next frame on; removed ones
   // leave a hole that is closed afterwards.
-  const bool outer = !iterating_;
-  iterating_ = true;
+  const bool outer = !state_->iterating;
+  state_->iterating = true;
   const size_t n = list.size();
   Component* const* items = list.data();
   for (size_t i = 0; i < n; ++i) {
@@ -38,12 +38,12 @@ void World::RunPhase(PhaseList& list, Call call) {
     items = list.data();  // a callback may have listed more and moved the array
   }
   if (outer) {
-    iterating_ = false;
-    if (holes_) {
-      holes_ = false;
-      CompactPhase(updateList_, &Component::updateSlot_);
-      CompactPhase(lateList_, &Component::lateSlot_);
-      CompactPhase(fixedList_, &Component::fixedSlot_);
+    state_->iterating = false;
+    if (state_->holes) {
+      state_->holes = false;
+      CompactPhase(state_->updateList, &Component::updateSlot_);
+      CompactPhase(state_->lateList, &Component::lateSlot_);
+      CompactPhase(state_->fixedList, &Component::fixedSlot_);
     }
   }
 }
@@ -53,7 +53,7 @@ void World::RunPhysicsStep() {
   const float frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
   time_.fixedTime += time_.fixedDeltaTime;
-  RunPhase(fixedList_, [](Component& c) { c.FixedUpdate(); });
+  RunPhase(state_->fixedList, [](Component& c) { c.FixedUpdate(); });
   RunHooks(FrameStage::PhysicsStep);
   RunHooks(FrameStage::Contacts);
   scheduler_.ResumeAfterPhysicsStep();
@@ -66,8 +66,8 @@ void World::Tick(float unscaledDeltaTime) {
   ++t.frameCount;
   const float raw = std::max(0.0f, unscaledDeltaTime);
   t.unscaledDeltaTime = raw;
-  unscaledClock_ += raw;
-  t.unscaledTime = static_cast<float>(unscaledClock_);
+  state_->unscaledClock += raw;
+  t.unscaledTime = static_cast<float>(state_->unscaledClock);
   t.deltaTime = std::min(raw, t.maximumDeltaTime) * std::max(0.0f, t.timeScale);
   scaledClock_ += t.deltaTime;
   t.time = static_cast<float>(scaledClock_);
@@ -82,20 +82,20 @@ void World::Tick(float unscaledDeltaTime) {
   RunStarts();
 
   // 3. Fixed physics steps for the scaled time that passed; none while paused.
-  fixedAccumulator_ += t.deltaTime;
+  state_->fixedAccumulator += t.deltaTime;
   const double step = t.fixedDeltaTime;
   int steps = 0;
   const int maxSteps = static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1;
-  while (step > 0 && fixedAccumulator_ + 1e-9 >= step && steps < maxSteps) {
-    fixedAccumulator_ -= step;
+  while (step > 0 && state_->fixedAccumulator + 1e-9 >= step && steps < maxSteps) {
+    state_->fixedAccumulator -= step;
     ++steps;
     RunPhysicsStep();
   }
-  if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+  if (steps == maxSteps) state_->fixedAccumulator = std::min(state_->fixedAccumulator, step);
 
   // 4. Per-frame callbacks, then the crowds of path-finding agents: the
   // velocities and destinations set in Update are followed this same frame.
-  RunPhase(updateList_, [](Component& c) { c.Update(); });
+  RunPhase(state_->updateList, [](Component& c) { c.Update(); });
   RunHooks(FrameStage::Navigate);
 
   // 5. Scheduled calls that are due, then sequences that are due.
@@ -106,7 +106,7 @@ void World::Tick(float unscaledDeltaTime) {
   RunHooks(FrameStage::Animate);
 
   // 7. After-frame callbacks.
-  RunPhase(lateList_, [](Component& c) { c.LateUpdate(); });
+  RunPhase(state_->lateList, [](Component& c) { c.LateUpdate(); });
 
   // 8. Audio and rendering.
   RunHooks(FrameStage::Audio);

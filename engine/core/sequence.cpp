@@ -14,7 +14,7 @@
 #endif
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 namespace {

@@ -20,7 +20,10 @@ Object* ResolveObject(ObjectId id) { return gCurrent ? gCurrent->Resolve(id) : n
 World* World::Current() { return gCurrent; }
 
 World::World(uint64_t seed)
-    : serial_(gNextSerial++), random_(seed), input_(std::make_unique<Input>()) {
+    : serial_(gNextSerial++),
+      state_(std::make_unique<State>()),
+      random_(seed),
+      input_(std::make_unique<Input>()) {
   assert(!gCurrent && "only one World may be alive at a time");
   gCurrent = this;
   slots_.push_back({});  // index 0 is never handed out
@@ -31,11 +34,11 @@ World::World(uint64_t seed)
 World::~World() {
   // Everything still alive gets its disable and destroy callbacks, so
   // components can withdraw from services and singletons before those end.
-  for (auto& e : entities_)
+  for (auto& e : state_->entities)
     if (e && !e->transform().parent()) Destroy(*e);
   FlushDestroyed();
   scheduler_.Clear();
-  hooks_.clear();
+  state_->hooks.clear();
   while (!services_.empty()) services_.pop_back();
   gCurrent = nullptr;
 }
@@ -76,8 +79,8 @@ Entity& World::CreateEntity(std::string name, Transform* parent) {
   Register(e);
   e.name_ = std::move(name);
   e.scene_ = parent ? parent->entity().scene() : activeScene_;
-  e.storage_ = entities_.size();
-  entities_.push_back(std::move(owned));
+  e.storage_ = state_->entities.size();
+  state_->entities.push_back(std::move(owned));
   ++liveEntities_;
   auto t = std::unique_ptr<Transform>(new Transform());
   Transform& tr = *t;
@@ -94,8 +97,8 @@ Entity& World::CreateEntity(std::string name, Transform* parent) {
 void World::ComponentAttached(Component& c) {
   Register(c);
   if (!c.entity_->activeInHierarchy_) return;  // wakes when first activated
-  if (constructionDepth_ > 0) {
-    pendingAwake_.push_back(&c);
+  if (state_->constructionDepth > 0) {
+    state_->pendingAwake.push_back(&c);
     return;
   }
   c.awoken_ = true;
@@ -103,14 +106,14 @@ void World::ComponentAttached(Component& c) {
   if (c.enabled_ && c.entity_->activeInHierarchy_ && !c.destroyRequested_) EnableComponent(c);
 }
 
-void World::BeginConstruction() { ++constructionDepth_; }
+void World::BeginConstruction() { ++state_->constructionDepth; }
 
 void World::EndConstruction() {
-  if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
+  if (state_->constructionDepth == 0 || --state_->constructionDepth > 0) return;
   std::vector<ObjectId> pending;
-  pending.reserve(pendingAwake_.size());
-  for (Component* c : pendingAwake_) pending.push_back(c->id());
-  pendingAwake_.clear();
+  pending.reserve(state_->pendingAwake.size());
+  for (Component* c : state_->pendingAwake) pending.push_back(c->id());
+  state_->pendingAwake.clear();
   for (ObjectId id : pending) {
     auto* c = static_cast<Component*>(Resolve(id));
     if (!c || c->awoken_ || c->destroyRequested_ || !c->entity_->activeInHierarchy_) continue;
@@ -125,8 +128,8 @@ void World::Activate(Entity& e) {
     Component& c = *e.components_[i];
     if (c.destroyRequested_) continue;
     if (!c.awoken_) {
-      if (constructionDepth_ > 0) {
-        pendingAwake_.push_back(&c);
+      if (state_->constructionDepth > 0) {
+        state_->pendingAwake.push_back(&c);
         continue;
       }
       c.awoken_ = true;
@@ -160,7 +163,7 @@ void World::DisableComponent(Component& c) {
 
 void World::List(Component& c) {
   if (!c.started_) {
-    pendingStart_.push_back(&c);
+    state_->pendingStart.push_back(&c);
     return;
   }
   auto add = [&](PhaseList& list, int32_t Component::*slot, uint32_t bit) {
@@ -168,25 +171,25 @@ void World::List(Component& c) {
     c.*slot = static_cast<int32_t>(list.size());
     list.push_back(&c);
   };
-  add(updateList_, &Component::updateSlot_, kPhaseUpdate);
-  add(lateList_, &Component::lateSlot_, kPhaseLateUpdate);
-  add(fixedList_, &Component::fixedSlot_, kPhaseFixedUpdate);
+  add(state_->updateList, &Component::updateSlot_, kPhaseUpdate);
+  add(state_->lateList, &Component::lateSlot_, kPhaseLateUpdate);
+  add(state_->fixedList, &Component::fixedSlot_, kPhaseFixedUpdate);
 }
 
 void World::Unlist(Component& c) {
-  std::erase(pendingStart_, &c);
+  std::erase(state_->pendingStart, &c);
   auto remove = [&](PhaseList& list, int32_t Component::*slot) {
     if (c.*slot < 0) return;
     list[static_cast<size_t>(c.*slot)] = nullptr;
     c.*slot = -1;
-    if (iterating_)
-      holes_ = true;
+    if (state_->iterating)
+      state_->holes = true;
     else
       CompactPhase(list, slot);
   };
-  remove(updateList_, &Component::updateSlot_);
-  remove(lateList_, &Component::lateSlot_);
-  remove(fixedList_, &Component::fixedSlot_);
+  remove(state_->updateList, &Component::updateSlot_);
+  remove(state_->lateList, &Component::lateSlot_);
+  remove(state_->fixedList, &Component::fixedSlot_);
 }
 
 void World::CompactPhase(PhaseList& list, int32_t Component::*slot) {
@@ -208,13 +211,13 @@ void World::Destroy(Entity& entity) {
     e->destroyRequested_ = true;
     for (auto& c : e->components_) c->destroyRequested_ = true;
   }
-  destroyQueue_.push_back(&entity);
+  state_->destroyQueue.push_back(&entity);
 }
 
 void World::Destroy(Component& component) {
   if (component.destroyRequested_ || &component == component.entity_->transform_) return;
   component.destroyRequested_ = true;
-  componentDestroyQueue_.push_back(&component);
+  state_->componentDestroyQueue.push_back(&component);
 }
 
 void World::CollectSubtree(Entity& e, std::vector<Entity*>& out) const {
@@ -224,23 +227,23 @@ void World::CollectSubtree(Entity& e, std::vector<Entity*>& out) const {
 
 void World::FlushDestroyed() {
   // Destroy callbacks may destroy more; loop until nothing is left.
-  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+  while (!state_->destroyQueue.empty() || !state_->componentDestroyQueue.empty()) {
+    std::vector<Component*> comps = std::move(state_->componentDestroyQueue);
+    state_->componentDestroyQueue.clear();
     for (Component* c : comps)
       if (!c->entity_->destroyRequested_) DestroyComponentNow(*c);
-    std::vector<Entity*> roots = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    std::vector<Entity*> roots = std::move(state_->destroyQueue);
+    state_->destroyQueue.clear();
     for (Entity* e : roots) DestroyNow(*e);
   }
-  if (entities_.size() > 64 && liveEntities_ < entities_.size() / 2) {
+  if (state_->entities.size() > 64 && liveEntities_ < state_->entities.size() / 2) {
     size_t out = 0;
-    for (auto& e : entities_) {
+    for (auto& e : state_->entities) {
       if (!e) continue;
       e->storage_ = out;
-      entities_[out++] = std::move(e);
+      state_->entities[out++] = std::move(e);
     }
-    entities_.resize(out);
+    state_->entities.resize(out);
   }
 }
 
@@ -252,7 +255,7 @@ void World::DestroyComponentNow(Component& c) {
   scheduler_.StopAllOf(c.id());
   scheduler_.CancelAllOf(c.id());
   Unlist(c);
-  std::erase(pendingAwake_, &c);
+  std::erase(state_->pendingAwake, &c);
   Unregister(c);
   auto it = std::find_if(e.components_.begin(), e.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
@@ -288,17 +291,17 @@ void World::DestroyNow(Entity& root) {
     Entity* e = *it;
     for (auto& c : e->components_) {
       Unlist(*c);
-      std::erase(pendingAwake_, c.get());
+      std::erase(state_->pendingAwake, c.get());
       Unregister(*c);
     }
     Unregister(*e);
     --liveEntities_;
-    entities_[e->storage_].reset();
+    state_->entities[e->storage_].reset();
   }
 }
 
 Entity* World::FindWithTag(std::string_view tag) const {
-  for (const auto& e : entities_)
+  for (const auto& e : state_->entities)
     if (e && !e->destroyRequested_ && e->activeInHierarchy_ && e->tag_ == tag) return e.get();
   return nullptr;
 }
@@ -306,7 +309,7 @@ Entity* World::FindWithTag(std::string_view tag) const {
 Entity* World::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  for (const auto& e : entities_) {
+  for (const auto& e : state_->entities) {
     if (!e || e->destroyRequested_ || e->transform_->parent_ || e->name_ != rootName) continue;
     if (slash == std::string_view::npos) return e.get();
     if (Transform* t = e->transform_->Find(path.substr(slash + 1))) return &t->entity();
@@ -315,13 +318,13 @@ Entity* World::Find(std::string_view path) const {
 }
 
 void World::ForEachEntity(const std::function<void(Entity&)>& fn) const {
-  for (size_t i = 0; i < entities_.size(); ++i)
-    if (entities_[i]) fn(*entities_[i]);
+  for (size_t i = 0; i < state_->entities.size(); ++i)
+    if (state_->entities[i]) fn(*state_->entities[i]);
 }
 
 std::vector<Entity*> World::RootEntities(const Scene* scene) const {
   std::vector<Entity*> out;
-  for (const auto& e : entities_)
+  for (const auto& e : state_->entities)
     if (e && !e->transform_->parent_ && (!scene || e->scene_ == scene)) out.push_back(e.get());
   return out;
 }
@@ -330,15 +333,15 @@ std::vector<Entity*> World::RootEntities(const Scene* scene) const {
 // Scenes
 
 Scene* World::GetScene(std::string_view name) const {
-  for (const auto& s : scenes_)
+  for (const auto& s : state_->scenes)
     if (s->name() == name && !s->unloading_) return s.get();
   return nullptr;
 }
 
 Scene& World::CreateScene(std::string name) {
-  scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
-  scenes_.back()->loaded_ = true;
-  return *scenes_.back();
+  state_->scenes.push_back(std::make_unique<Scene>(std::move(name), state_->nextSceneHandle++));
+  state_->scenes.back()->loaded_ = true;
+  return *state_->scenes.back();
 }
 
 void World::DontDestroyOnLoad(Entity& entity) {
@@ -348,23 +351,29 @@ void World::DontDestroyOnLoad(Entity& entity) {
   for (Entity* e : subtree) e->scene_ = persistent_;
 }
 
-void World::LoadSceneAsync(std::string name) { sceneOps_.push_back({std::move(name), true}); }
+void World::SetSceneLoader(SceneLoader loader) { state_->sceneLoader = std::move(loader); }
 
-void World::UnloadSceneAsync(std::string name) { sceneOps_.push_back({std::move(name), false}); }
+void World::LoadSceneAsync(std::string name) {
+  state_->sceneOps.push_back({std::move(name), true});
+}
+
+void World::UnloadSceneAsync(std::string name) {
+  state_->sceneOps.push_back({std::move(name), false});
+}
 
 Scene* World::LoadScene(std::string name) {
   Scene& scene = CreateScene(name);
   scene.loaded_ = false;
   Scene* previous = activeScene_;
   activeScene_ = &scene;
-  bool ok = sceneLoader_ ? sceneLoader_(*this, scene) : false;
+  bool ok = state_->sceneLoader ? state_->sceneLoader(*this, scene) : false;
   activeScene_ = previous;
   if (!ok) {
-    if (!sceneLoader_) Log::Error("no scene loader is installed; cannot load scene " + name);
+    if (!state_->sceneLoader) Log::Error("no scene loader is installed; cannot load scene " + name);
     std::vector<Entity*> roots = RootEntities(&scene);
     for (Entity* e : roots) Destroy(*e);
     FlushDestroyed();
-    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+    std::erase_if(state_->scenes, [&](const auto& s) { return s.get() == &scene; });
     return nullptr;
   }
   scene.loaded_ = true;
@@ -373,10 +382,10 @@ Scene* World::LoadScene(std::string name) {
 }
 
 void World::ProcessSceneOps() {
-  if (sceneOps_.empty()) return;
-  std::vector<SceneOp> ops = std::move(sceneOps_);
-  sceneOps_.clear();
-  for (SceneOp& op : ops) {
+  if (state_->sceneOps.empty()) return;
+  std::vector<State::SceneOp> ops = std::move(state_->sceneOps);
+  state_->sceneOps.clear();
+  for (State::SceneOp& op : ops) {
     if (op.load) {
       LoadScene(op.name);
       continue;
@@ -391,13 +400,13 @@ void World::ProcessSceneOps() {
     FlushDestroyed();
     if (activeScene_ == scene) {
       activeScene_ = persistent_;
-      for (const auto& s : scenes_)
+      for (const auto& s : state_->scenes)
         if (s.get() != scene && s.get() != persistent_ && !s->unloading_) activeScene_ = s.get();
     }
-    auto owned = std::find_if(scenes_.begin(), scenes_.end(),
+    auto owned = std::find_if(state_->scenes.begin(), state_->scenes.end(),
                               [&](const auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> keep = std::move(*owned);
-    scenes_.erase(owned);
+    state_->scenes.erase(owned);
     keep->loaded_ = false;
     sceneUnloaded.Emit(*keep);
   }
@@ -407,23 +416,24 @@ void World::ProcessSceneOps() {
 // Hooks and application notifications
 
 uint64_t World::AddFrameHook(FrameStage stage, std::function<void()> fn) {
-  hooks_.push_back({nextHookId_, stage, std::move(fn)});
-  return nextHookId_++;
+  state_->hooks.push_back({state_->nextHookId, stage, std::move(fn)});
+  return state_->nextHookId++;
 }
 
 void World::RemoveFrameHook(uint64_t id) {
   // Only marked: the hook may be the one running now.
-  for (Hook& h : hooks_)
+  for (State::Hook& h : state_->hooks)
     if (h.id == id) h.removed = true;
 }
 
 void World::RunHooks(FrameStage stage) {
   const bool timed = stageTimers_.enabled();
   const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-  const size_t n = hooks_.size();
+  std::deque<State::Hook>& hooks = state_->hooks;
+  const size_t n = hooks.size();
   for (size_t i = 0; i < n; ++i)
-    if (hooks_[i].stage == stage && !hooks_[i].removed && hooks_[i].fn) hooks_[i].fn();
-  std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+    if (hooks[i].stage == stage && !hooks[i].removed && hooks[i].fn) hooks[i].fn();
+  std::erase_if(hooks, [](const State::Hook& h) { return h.removed; });
   if (timed)
     stageTimers_.Add(stage, std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now() - began)
@@ -446,19 +456,21 @@ void ForEachListening(const std::vector<std::unique_ptr<Entity>>& entities, uint
 }  // namespace
 
 void World::NotifyFocus(bool focused) {
-  ForEachListening(entities_, kPhaseFocus, [&](Component& c) { c.OnApplicationFocus(focused); });
+  ForEachListening(state_->entities, kPhaseFocus,
+                   [&](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::NotifyPause(bool paused) {
-  ForEachListening(entities_, kPhasePause, [&](Component& c) { c.OnApplicationPause(paused); });
+  ForEachListening(state_->entities, kPhasePause,
+                   [&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::NotifyQuit() {
   // Several paths lead to a quit (the loop, a signal, the program's end); the
   // components hear of it once.
-  if (quitNotified_) return;
-  quitNotified_ = true;
-  ForEachListening(entities_, kPhaseQuit, [&](Component& c) { c.OnApplicationQuit(); });
+  if (state_->quitNotified) return;
+  state_->quitNotified = true;
+  ForEachListening(state_->entities, kPhaseQuit, [&](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace eng

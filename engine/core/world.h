@@ -1,249 +1,56 @@
 #pragma once
-// World: owns everything of one running game — scenes, entities and their
-// components, the clocks, the random generator, input, the schedulers and the
-// services (resources, preferences, audio, physics, pool, analytics...).
-// Exactly one World is current at a time; tests make a fresh one per test, and
-// everything hung on it (services, game singletons) ends with it.
-//
-// The frame (World::Tick) runs in this fixed order:
-//   1. input   2. Start of newly enabled components   3. fixed physics steps
-//   4. Update, then path-finding agents move   5. due scheduled calls, then
-//   due sequences   6. animation and particles  7. LateUpdate   8. audio and
-//   render   9. deferred destroys.
+// The World's storage: the entities it owns, its scenes, the per-phase lists
+// of components, the queues of pending wakes, starts and destroys, and the
+// frame hooks. Only the core's own sources (world.cpp, frame.cpp) read it;
+// everything else includes world_api.h, so a change of how the World keeps
+// its things stays a rebuild of a few files.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <typeindex>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/entity.h"
-#include "engine/core/random.h"
-#include "engine/core/ref.h"
 #include "engine/core/scene.h"
-#include "engine/core/scheduler.h"
-#include "engine/core/signal.h"
-#include "engine/core/stage_timers.h"
-#include "engine/core/time.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 
-class Input;
-
-// Points of the frame where engine modules hook their systems in.
-enum class FrameStage {
-  Input,        // after the raw input was read (UI pointer routing)
-  PhysicsStep,  // the simulation step, after the physics-step callbacks
-  Contacts,     // trigger and collision notifications of that step
-  Navigate,     // path-finding agents move, right after Update
-  Animate,      // animators and particle systems
-  Audio,
-  Render,
-  EndOfFrame,   // after deferred destroys
-};
-static_assert(static_cast<size_t>(FrameStage::EndOfFrame) < StageTimers::kStages);
-
-class World {
- public:
-  explicit World(uint64_t seed = 0);
-  ~World();
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
-
-  // The World that is alive now; null when there is none.
-  static World* Current();
-
-  // --- Entities -----------------------------------------------------------
-  // A new active entity in the active scene (or under `parent`). Components
-  // added to it get their callbacks at once unless a construction is open.
-  Entity& CreateEntity(std::string name, Transform* parent = nullptr);
-  // Deferred to the end of the frame: disable, then destroy callbacks.
-  void Destroy(Entity& entity);
-  void Destroy(Component& component);
-  // Applies pending destroys now (between frames, in tests, at teardown).
-  void FlushDestroyed();
-
-  // While a construction is open, creation and enable callbacks wait; closing
-  // the outermost one runs them in hierarchy order. Templates use this so a
-  // whole copy exists before any of its components wakes up.
-  void BeginConstruction();
-  void EndConstruction();
-
-  Entity* FindWithTag(std::string_view tag) const;  // first active one
-  // A root entity by name, or a path from a root ("Canvas/Lobby/Level").
-  Entity* Find(std::string_view path) const;
-  void ForEachEntity(const std::function<void(Entity&)>& fn) const;  // creation order
-  std::vector<Entity*> RootEntities(const Scene* scene = nullptr) const;
-  size_t entityCount() const { return liveEntities_; }
-
-  // --- Scenes -------------------------------------------------------------
-  Scene& activeScene() const { return *activeScene_; }
-  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
-  Scene& persistentScene() const { return *persistent_; }
-  Scene* GetScene(std::string_view name) const;
-  Scene& CreateScene(std::string name);  // empty and loaded
-  // Keeps a root entity (with its children) alive across scene unloads.
-  void DontDestroyOnLoad(Entity& entity);
-  // Fills a scene with its content; installed by the resource module.
-  using SceneLoader = std::function<bool(World&, Scene&)>;
-  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
-  // Additive and asynchronous: the scene is filled at the start of the next
-  // frame, then sceneLoaded is raised. Returns false for an unknown scene name
-  // only when the loader says so (at that time an error is logged).
-  void LoadSceneAsync(std::string name);
-  void UnloadSceneAsync(std::string name);
-  // Immediate form, for the first scene of a run and tests.
-  Scene* LoadScene(std::string name);
-  Signal<Scene&> sceneLoaded;
-  Signal<Scene&> sceneUnloaded;
-
-  // --- Clocks, randomness, input, schedulers -----------------------------
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
-  Random& random() { return random_; }
-  Input& input() { return *input_; }
-  Scheduler& scheduler() { return scheduler_; }
-  double preciseTime() const { return scaledClock_; }
-
-  // --- Services: one object of each type per World, made on first use, ended
-  // with the World in reverse order of creation.
-  template <class T>
-  T& Service() {
-    if (T* found = FindService<T>()) return *found;
-    auto owned = std::make_shared<T>();
-    T& ref = *owned;
-    services_.push_back({std::type_index(typeid(T)), &typeid(T), owned});
-    return ref;
-  }
-  template <class T>
-  T* FindService() const {
-    // Components ask for their module by the million a frame: the type's
-    // own record is compared first, which is one pointer; telling apart two
-    // types by name (the same type seen from two libraries) is the fallback.
-    const std::type_info& type = typeid(T);
-    for (const auto& s : services_)
-      if (s.info == &type) return static_cast<T*>(s.object.get());
-    for (const auto& s : services_)
-      if (s.type == std::type_index(type)) return static_cast<T*>(s.object.get());
-    return nullptr;
-  }
-  template <class T>
-  void SetService(std::shared_ptr<T> object) {
-    for (auto& s : services_)
-      if (s.type == std::type_index(typeid(T))) {
-        s.object = object;
-        return;
-      }
-    services_.push_back({std::type_index(typeid(T)), &typeid(T), std::move(object)});
-  }
-
-  // --- The frame -----------------------------------------------------------
-  void Tick(float unscaledDeltaTime);
-  uint64_t AddFrameHook(FrameStage stage, std::function<void()> fn);
-  void RemoveFrameHook(uint64_t id);
-  // Sequences waiting for a physics step resume after it; the physics module
-  // raises this itself when it steps outside Tick (never in the normal loop).
-  void RunPhysicsStep();
-  // Per-stage clocks of the hooked stages, off unless a benchmark turns them on.
-  StageTimers& stageTimers() { return stageTimers_; }
-
-  // --- Application notifications (focus, pause, quit) ---------------------
-  void NotifyFocus(bool focused);
-  void NotifyPause(bool paused);
-  void NotifyQuit();  // once per World; later calls do nothing
-  void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
-
-  // Handle table lookups (Ref<T>).
-  Object* Resolve(ObjectId id) const;
-  uint32_t serial() const { return serial_; }
-
- private:
-  friend class Entity;
-  friend class Component;
-  friend class Transform;
-
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
+struct World::State {
   struct Hook {
     uint64_t id;
     FrameStage stage;
     std::function<void()> fn;
     bool removed = false;  // dropped after the running stage, never while it runs
   };
-  struct ServiceEntry {
-    std::type_index type;
-    const std::type_info* info;
-    std::shared_ptr<void> object;
-  };
   struct SceneOp {
     std::string name;
     bool load;
   };
-  using PhaseList = std::vector<Component*>;
 
-  void Register(Object& object);
-  void Unregister(Object& object);
-  void RunHooks(FrameStage stage);
+  std::vector<std::unique_ptr<Entity>> entities;  // creation order; null after removal
+  std::vector<std::unique_ptr<Scene>> scenes;
+  int nextSceneHandle = 1;
+  SceneLoader sceneLoader;
+  std::vector<SceneOp> sceneOps;
 
-  // Lifecycle, driven by Entity and Component.
-  void ComponentAttached(Component& c);
-  void Activate(Entity& e);         // entity became active in hierarchy
-  void Deactivate(Entity& e);       // entity became inactive in hierarchy
-  void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
-  void List(Component& c);
-  void Unlist(Component& c);
-  void RunStarts();
-  template <class Call>
-  void RunPhase(PhaseList& list, Call call);
-  void CompactPhase(PhaseList& list, int32_t Component::*slot);
-  void ProcessSceneOps();
-  void CollectSubtree(Entity& e, std::vector<Entity*>& out) const;
-  void DestroyNow(Entity& e);
-  void DestroyComponentNow(Component& c);
+  double unscaledClock = 0, fixedAccumulator = 0;
 
-  uint32_t serial_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
-  std::vector<std::unique_ptr<Entity>> entities_;  // creation order; null after removal
-  size_t liveEntities_ = 0;
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  Scene* activeScene_ = nullptr;
-  Scene* persistent_ = nullptr;
-  int nextSceneHandle_ = 1;
-  SceneLoader sceneLoader_;
-  std::vector<SceneOp> sceneOps_;
-
-  Time time_;
-  double scaledClock_ = 0, unscaledClock_ = 0, fixedAccumulator_ = 0;
-  Random random_;
-  // Behind a pointer so that only the files that read input compile its header.
-  std::unique_ptr<Input> input_;
-  Scheduler scheduler_;
-
-  PhaseList updateList_, lateList_, fixedList_;
-  std::vector<Component*> pendingStart_;
-  std::vector<ObjectId> startIds_;  // scratch of RunStarts
-  int constructionDepth_ = 0;
-  std::vector<Component*> pendingAwake_;
-  std::vector<Entity*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  PhaseList updateList, lateList, fixedList;
+  std::vector<Component*> pendingStart;
+  std::vector<ObjectId> startIds;  // scratch of RunStarts
+  int constructionDepth = 0;
+  std::vector<Component*> pendingAwake;
+  std::vector<Entity*> destroyQueue;
+  std::vector<Component*> componentDestroyQueue;
   // A deque: a hook may add hooks while it runs (a service made on first
   // use), and growing must not move the one running.
-  std::deque<Hook> hooks_;
-  uint64_t nextHookId_ = 1;
-  StageTimers stageTimers_;
-  bool quitRequested_ = false;
-  bool quitNotified_ = false;
-  bool iterating_ = false;
-  bool holes_ = false;  // a phase list has a removed entry to close
-  std::vector<ServiceEntry> services_;
+  std::deque<Hook> hooks;
+  uint64_t nextHookId = 1;
+  bool quitNotified = false;
+  bool iterating = false;
+  bool holes = false;  // a phase list has a removed entry to close
 };
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/navigation/navigation_world.h"
 
 namespace eng {

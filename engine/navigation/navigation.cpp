@@ -1,6 +1,6 @@
 #include "engine/navigation/navigation.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/navigation/navigation_world.h"
 
 namespace eng::Navigation {

@@ -11,7 +11,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/navigation/detour/detour_crowd.h"
 #include "engine/navigation/detour/detour_mesh.h"
 #include "engine/navigation/detour/detour_query.h"

@@ -5,7 +5,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/canvas_space.h"
 #include "engine/particles/particle_world.h"
 

@@ -1,6 +1,6 @@
 #include "engine/particles/particle_batches.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/canvas_space.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_world.h"

@@ -4,7 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {

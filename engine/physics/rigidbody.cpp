@@ -3,7 +3,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/fields.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {

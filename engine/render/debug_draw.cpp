@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/trig.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 #include "engine/math/trig.h"
 #include "engine/particles/particle_batches.h"

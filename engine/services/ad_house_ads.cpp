@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/trig.h"
 #include "engine/platform/screen.h"
 #include "engine/services/ad_network.h"

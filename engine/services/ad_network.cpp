@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/analytics_client.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/pointer_router.h"

@@ -5,7 +5,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/pointer_router.h"

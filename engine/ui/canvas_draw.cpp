@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/canvas_space.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/canvas_draw_list.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/quaternion.h"
 #include "engine/particles/particle_system.h"
 #include "game/abilities/hability_rules.h"

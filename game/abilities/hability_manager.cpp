@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/abilities/hability.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

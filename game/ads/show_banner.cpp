@@ -1,7 +1,7 @@
 #include "game/ads/show_banner.h"
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/banner_manager.h"
 #include "game/core/event_manager.h"

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/number_format.h"
 #include "engine/platform/json_record.h"
 #include "engine/platform/preference_store.h"

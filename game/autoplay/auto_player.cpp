@@ -4,7 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/autoplay/notes.h"

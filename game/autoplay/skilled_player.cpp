@@ -5,7 +5,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/autoplay/hand.h"
 #include "game/autoplay/notes.h"
 #include "game/autoplay/route.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

@@ -1,7 +1,7 @@
 #include "game/camera/camera_navigation.h"
 
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 #include "engine/platform/input.h"
 

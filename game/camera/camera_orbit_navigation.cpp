@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 #include "engine/platform/input.h"
 

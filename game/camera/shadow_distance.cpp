@@ -1,6 +1,6 @@
 #include "game/camera/shadow_distance.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/render/render_settings.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/global_variables.h"
 #include "game/core/loader.h"
 #include "game/progress/game_progress.h"

@@ -1,7 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/haptics.h"
 #include "engine/services/object_pool.h"

@@ -2,7 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/preference_store.h"
 #include "engine/services/analytics_client.h"
 #include "engine/ui/pointer_router.h"

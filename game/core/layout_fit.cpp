@@ -1,7 +1,7 @@
 #include "game/core/layout_fit.h"
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/ui/layout_group.h"
 
 namespace game {

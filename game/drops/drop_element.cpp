@@ -4,7 +4,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_attractor.h"
 #include "engine/particles/particle_system.h"
 #include "engine/platform/json_record.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/number_format.h"
 #include "engine/services/object_pool.h"
 #include "game/core/event_manager.h"

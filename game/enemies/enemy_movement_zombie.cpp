@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/enemies/hit_pause.h"
 #include "game/player/player.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/trig.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/hit_pause.h"

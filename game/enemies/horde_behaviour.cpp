@@ -1,6 +1,6 @@
 #include "game/enemies/horde_behaviour.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/collider.h"
 #include "engine/services/object_pool.h"
 #include "game/core/event_manager.h"

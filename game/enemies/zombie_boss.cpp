@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/trig.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/generate_horde.h"

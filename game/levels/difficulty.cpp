@@ -7,7 +7,7 @@
 #include "engine/assets/parse_context.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/value_readers.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/core/entity.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_controller.h"

@@ -5,7 +5,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/game_global.h"
 #include "game/progress/game_progress.h"
 

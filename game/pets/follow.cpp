@@ -4,7 +4,7 @@
 #include "engine/assets/parse_context.h"
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/number_format.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"

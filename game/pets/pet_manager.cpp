@@ -1,7 +1,7 @@
 #include "game/pets/pet_manager.h"
 
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"

@@ -1,7 +1,7 @@
 #include "game/pets/pet_spawner.h"
 
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/physics.h"
 #include "engine/services/object_pool.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/input.h"
 

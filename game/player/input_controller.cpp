@@ -1,6 +1,6 @@
 #include "game/player/input_controller.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "engine/platform/json_record.h"
 #include "game/core/event_manager.h"

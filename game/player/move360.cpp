@@ -6,7 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"

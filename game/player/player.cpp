@@ -8,7 +8,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/json_record.h"
 #include "engine/render/debug_draw.h"
 #include "game/abilities/hability_manager.h"

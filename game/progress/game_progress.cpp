@@ -10,7 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/math/number_format.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/preference_store.h"
 #include "game/progress/progress_stream.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/decibel.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/game_global.h"
 #include "game/progress/game_progress.h"
 

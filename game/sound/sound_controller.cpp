@@ -10,7 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/analytics_client.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"

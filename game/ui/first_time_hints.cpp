@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/ui/rect_transform.h"
 #include "game/abilities/hability.h"
 #include "game/abilities/hability_manager.h"

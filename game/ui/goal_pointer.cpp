@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/trig.h"
 #include "engine/platform/json_record.h"
 #include "engine/render/components/camera.h"

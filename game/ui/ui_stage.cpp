@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/analytics_client.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"

@@ -1,6 +1,6 @@
 #include "game/ui/video_ads.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace game {
 namespace {

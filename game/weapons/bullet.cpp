@@ -1,6 +1,6 @@
 #include "game/weapons/bullet.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/services/object_pool.h"

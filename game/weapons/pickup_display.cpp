@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/trig.h"
 
 namespace game {

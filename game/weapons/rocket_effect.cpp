@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/object_pool.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"

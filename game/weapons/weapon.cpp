@@ -1,6 +1,6 @@
 #include "game/weapons/weapon.h"
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

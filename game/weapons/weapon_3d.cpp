@@ -1,7 +1,7 @@
 #include "game/weapons/weapon_3d.h"
 
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "engine/services/object_pool.h"
 

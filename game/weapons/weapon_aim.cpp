@@ -2,7 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/quaternion.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"
 #include "game/core/game_global.h"

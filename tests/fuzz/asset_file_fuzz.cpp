@@ -19,7 +19,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"

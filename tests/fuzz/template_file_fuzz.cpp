@@ -9,7 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template_reader.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

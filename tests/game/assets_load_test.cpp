@@ -8,7 +8,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/validate.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/localisation/translate.h"
 #include "game/localisation/translation_table.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/assets/resources.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/render/scene_bridge.h"
 #include "engine/services/ad_network.h"

@@ -15,7 +15,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"

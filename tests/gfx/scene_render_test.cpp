@@ -171,6 +171,46 @@ TEST_F(SceneRenderTest, BlockShowsTopFromAboveAndSidesFromTheSide) {
   }
 }
 
+// A block with one texture on every face (the ground) is drawn the cheap
+// way, as a lit textured surface; the picture must be the block's own to the
+// last pixel: the same filtering far off, light, shadow and uv tiling.
+TEST_F(SceneRenderTest, ABlockWithOneTextureOnEveryFaceLooksAsABlock) {
+  const auto checker = [](const char* name) {
+    return MakeCheckerTexture(name, {0.9f, 0.8f, 0.3f, 1}, {0.2f, 0.5f, 0.3f, 1}, 64, 4);
+  };
+  Material shared("Shared", ShaderKind::Block);
+  const std::shared_ptr<Texture> one = checker("one");
+  for (const char* slot : {kTopTex, kSideTex, kSide2Tex}) shared.SetTexture(slot, one);
+  // Three textures alike but not one: the block program draws it.
+  Material separate("Separate", ShaderKind::Block);
+  for (const char* slot : {kTopTex, kSideTex, kSide2Tex}) separate.SetTexture(slot, checker(slot));
+  // "_MainTex" alone stands for every face too.
+  Material mainOnly("MainOnly", ShaderKind::Block);
+  mainOnly.SetTexture(kMainTex, one);
+  Material red("Red", ShaderKind::Lit, {0.9f, 0.1f, 0.1f, 1});
+
+  std::vector<std::vector<uint8_t>> pictures;
+  for (Material* ground : {&separate, &shared, &mainOnly}) {
+    ground->textureScale = {6, 6};
+    ground->textureOffset = {0.25f, 0};
+    RenderList list;
+    list.camera = LookAt({0, 4, -9}, {0, 0, 4});
+    list.light = {.direction = {1, -1, 0.5f}, .intensity = 0.8f, .ambient = {0.3f, 0.3f, 0.3f, 1}};
+    list.items = {Item(PrimitiveMesh::Cube, *ground, {0, -0.5f, 10}, {14, 1, 30}),
+                  Item(PrimitiveMesh::Cube, *ground, {-2, 0.75f, 1}, {1.5f, 1.5f, 1.5f}, Quat::Euler(0, 30, 0)),
+                  Item(PrimitiveMesh::Cube, red, {1.5f, 0.5f, 0})};
+    Draw(list, 200, 150);
+    pictures.push_back(pixels_);
+  }
+  EXPECT_GT(CountDiffering({0, 0, 0, 255}, 0, 0, 200, 150), 200 * 150 / 2);
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    ASSERT_EQ(pictures[i].size(), pictures[0].size());
+    size_t differing = 0;
+    for (size_t b = 0; b < pictures[0].size(); ++b) differing += pictures[i][b] != pictures[0][b];
+    EXPECT_EQ(differing, 0u) << "picture " << i;
+  }
+}
+
 // A decal is drawn only over its receivers: a ground ring wider than the
 // ground stays off the sky beyond it and off a wall standing on it.
 TEST_F(SceneRenderTest, ADecalCoversOnlyTheReceiversNearestTheCamera) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_manager.h"

@@ -14,8 +14,15 @@ lines "<!-- difficulty:begin -->" and "<!-- difficulty:end -->".
 
 One play of level N with seed S is one program run:
 
-  zombie-sweep --headless --autoplay KIND --level N --seed S
+  zombie-sweep --headless --autoplay KIND --level N --seed 1000*S+N
                --data-dir FRESH --stages 1 --frames 18000 --trace-events T
+
+The run's seed is made of both the seed and the level: a fresh run of level
+N draws its random or boss map, biome, drops and the player's slips from its
+seed alone, so with the bare seed S every random level would play the same
+map with the same draws, where a run through the levels plays a new one at
+each level. With 1000*S+N each (seed, level) is its own run and the same
+table comes out again.
 
 from an empty data folder (a new save: no coins, nothing bought), ending
 when the first stage ends (the victory summary left, or a death given up)
@@ -44,15 +51,22 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PLAYERS = ("skilled", "novice")
 FRAMES = 18000
+# Levels below this keep their run seeds apart (run_seed).
+LEVEL_SPAN = 1000
 BEGIN = "<!-- difficulty:begin -->"
 END = "<!-- difficulty:end -->"
+
+
+def run_seed(seed, level):
+    """The game's --seed for a play of `level` with `seed` (see above)."""
+    return LEVEL_SPAN * seed + level
 
 
 def play(game, kind, level, seed, work):
     folder = pathlib.Path(work) / f"{kind}-{level}-{seed}"
     folder.mkdir(parents=True)
     trace = folder / "trace.jsonl"
-    cmd = [str(game), "--headless", "--autoplay", kind, "--level", str(level), "--seed", str(seed),
+    cmd = [str(game), "--headless", "--autoplay", kind, "--level", str(level), "--seed", str(run_seed(seed, level)),
            "--data-dir", str(folder / "data"), "--stages", "1", "--frames", str(FRAMES),
            "--trace-events", str(trace)]
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -78,7 +92,7 @@ def play(game, kind, level, seed, work):
                 deaths += 1
     shutil.rmtree(folder)
     won = goal is not None and start is not None
-    return {"player": kind, "level": level, "seed": seed, "won": won, "deaths": deaths,
+    return {"player": kind, "level": level, "seed": seed, "run_seed": run_seed(seed, level), "won": won, "deaths": deaths,
             "stage_seconds": round(goal - start, 2) if won else None}
 
 
@@ -186,8 +200,8 @@ def parse_levels(text):
     if not m:
         raise argparse.ArgumentTypeError(f"levels take N or N-M, not {text!r}")
     a, b = int(m.group(1)), int(m.group(2) or m.group(1))
-    if a < 1 or b < a:
-        raise argparse.ArgumentTypeError(f"levels take N or N-M with 1 <= N <= M, not {text!r}")
+    if a < 1 or b < a or b >= LEVEL_SPAN:
+        raise argparse.ArgumentTypeError(f"levels take N or N-M with 1 <= N <= M < {LEVEL_SPAN}, not {text!r}")
     return list(range(a, b + 1))
 
 

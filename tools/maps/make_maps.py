@@ -214,8 +214,10 @@ class Map:
 # ---- the fixed maps -----------------------------------------------------
 # The six fixed levels are a short course, each teaching one thing, each
 # looking and playing unlike the others. A newcomer holds the finger down and
-# drags toward the goal: each of them is won that way, the later ones a little
-# less often, and the built-in player wins them all.
+# drags toward the goal: each of them is won that way, the brute and the maze
+# with less to spare, and the built-in player wins them all. What beats a
+# newcomer who only walks comes after the course, as the table thickens the
+# random maps' crowds.
 
 def map1():
     """First street: walk and let the guns work. A straight lane, the goal
@@ -311,8 +313,11 @@ def map4():
 
 def map5():
     """The bridge: a brute, which only rockets and the blast hurt. A chasm
-    across the map with one bridge; the brute waits past it. A launcher lies
-    on the way to the bridge."""
+    across the map with one bridge; the brute waits past it, beside the way
+    rather than on it, so it comes as a slow chase: a rocket, the blast or a
+    steady walk leaves it behind, and a newcomer who only walks still wins.
+    A launcher lies on the way to the bridge, and the crowd beyond is small
+    enough that the brute is the lesson."""
     m = Map("Map5", 24, -38, 38)
     m.start, m.goal = (0, -34), (0, 34)
     m.gap(-2, 4, [(-2.5, 2.5)])
@@ -322,16 +327,20 @@ def map5():
     m.spawn("Shambler", 0, -28, 4.5, 1.5)
     m.spawn("Walker", -5, -12, 3, 3)
     m.spawn("Walker", 5, -6, 3, 3)
-    m.spawn("Brute", 0, 14, 2, 2, 2)
-    m.spawn("Walker", -5, 22, 4.5, 3)
-    m.spawn("Runner", 5, 28, 3, 3)
+    m.spawn("Shambler", -6, -24, 3, 1.5)
+    m.spawn("Shambler", 6, -19, 3, 1.5)
+    m.spawn("Brute", -8, 16, 2, 2, 2)
+    m.spawn("Walker", -6, 24, 3, 3)
+    m.spawn("Runner", 5, 28, 3, 1.5)
     m.pickup("RandomPickup", 8, -30, name="Mystery")
     return m
 
 
 def map6():
     """The maze: walls with doorways never in line and rooms that lead
-    nowhere; the zombies wait round the corners."""
+    nowhere; the zombies wait round the corners. The first room holds only
+    a few shamblers, so the way through the first doorway is found before
+    the walkers come; a crowd there met a newcomer head on at the door."""
     m = Map("Map6", 28, -34, 36)
     m.start, m.goal = (0, -30), (-9, 31)
     # Rows of walls across, each with one doorway 4 wide.
@@ -343,7 +352,7 @@ def map6():
     m.wall_z(-3, -6, 1.5)
     m.wall_z(8, 2.5, 10)
     m.wall_z(-2, 18, 23.5)
-    m.spawn("Walker", 6, -16, 4.5, 3)
+    m.spawn("Shambler", 6, -15, 4.5, 1.5)
     m.spawn("Runner", -9, -4, 3, 3)
     m.spawn("Walker", 8, -4, 4.5, 3)
     m.spawn("Walker", 1, 8, 3, 3)
@@ -357,191 +366,248 @@ def map6():
 
 
 # ---- the random maps ----------------------------------------------------
+# Past the course every stage is one of these, a walk of a hundred units or
+# more: long enough that the crowds come in waves on the way, not all at the
+# start, and that a stage lasts half a minute or so. Each keeps one idea and
+# repeats it with a twist, so the walk has a middle as well as an end.
+# Brutes wait beside the way, never on it: the guns cannot hurt them, so one
+# standing on the way is a wall a newcomer cannot pass, while one beside it
+# is a chase that a rocket, the blast or a steady walk answers.
 
 def crossroads():
-    """Blocks of houses with streets between them: the middle block stands
-    across the main street, so the walk goes round it by a side street."""
-    m = Map("Crossroads", 28, -44, 44)
-    m.start, m.goal = (0, -40), (0, 40)
-    for x in (-8.5, 8.5):
-        m.block(x, -24, 11, 12)
-        m.block(x, 20, 11, 12)
-    m.block(0, -2, 14, 16)
+    """Blocks of houses with streets between them: between each two rows a
+    block stands across the main street, so the walk goes round it by a side
+    street, where the crowds wait."""
+    m = Map("Crossroads", 28, -66, 66)
+    m.start, m.goal = (0, -62), (0, 62)
+    for z in (-46, -8, 30):
+        for x in (-8.5, 8.5):
+            m.block(x, z, 11, 10)
+    for z in (-27, 11):
+        m.block(0, z, 14, 12)
     # The crowds wait in the crossings and the side streets, out of the
     # narrow main street.
-    m.spawn("Walker", -8, -14, 6, 3)
-    m.spawn("Walker", -10.5, -2, 4.5, 3)
-    m.spawn("Runner", 10.5, 0, 3, 4.5)
-    m.spawn("Walker", -8, 10, 6, 3)
-    m.spawn("Runner", 8, 10, 4.5, 3)
-    m.spawn("Walker", 6, 32, 4.5, 3)
-    m.spawn("Brute", -6, 32, 4, 2, 2)
-    m.pickup("WeaponPickup", 4, -36, weapon=4, name="Blaster")
-    m.pickup("RandomPickup", 0, 10, name="Mystery")
+    m.spawn("Walker", -8, -36, 6, 3)
+    m.spawn("Walker", -10.5, -24, 3, 4.5)
+    m.spawn("Runner", 10.5, -27, 3, 4.5)
+    m.spawn("Walker", 8, -17, 6, 3)
+    m.spawn("Runner", -8, 1, 6, 3)
+    m.spawn("Walker", 10.5, 11, 3, 4.5)
+    m.spawn("Walker", -8, 21, 6, 3)
+    m.spawn("Runner", 8, 40, 4.5, 3)
+    m.spawn("Walker", 6, 54, 4.5, 3)
+    m.spawn("Brute", -10, 48, 4, 2, 2)
+    m.pickup("WeaponPickup", 4, -58, weapon=4, name="Blaster")
+    m.pickup("RandomPickup", 0, 1, name="Mystery")
     return m
 
 
 def alleys():
     """Three alleys side by side, each blocked somewhere: the walk goes
-    through the doorways from one alley to the next."""
-    m = Map("Alleys", 24, -46, 46)
-    m.start, m.goal = (0, -42), (0, 42)
-    for z0, z1 in ((-32, -14), (-11, 10), (13, 32)):
+    through the doorways from one alley to the next, and one alley's end is
+    a dead end with runners in it."""
+    m = Map("Alleys", 24, -66, 66)
+    m.start, m.goal = (0, -62), (0, 62)
+    for z0, z1 in ((-46, -22), (-18, 12), (16, 46)):
         m.wall_z(-4, z0, z1)
-    for z0, z1 in ((-32, -4), (-1, 20), (23, 32)):
+    for z0, z1 in ((-46, -8), (-4, 28), (32, 46)):
         m.wall_z(4, z0, z1)
-    m.wall_x(-32, -3.5, 3.5)
+    m.wall_x(-46, -3.5, 3.5)
+    m.wall_x(-26, 4.5, 12)
     m.wall_x(0, -12, -4.5)
-    m.wall_x(8, 4.5, 12)
-    m.wall_x(24, -3.5, 3.5)
-    m.spawn("Walker", -8, -22, 6, 3)
-    m.spawn("Runner", 8, -20, 4.5, 3)
-    m.spawn("Walker", 0, 5, 4.5, 6)
-    m.spawn("Walker", -8, 22, 6, 3)
-    m.spawn("Runner", 8, 28, 4.5, 3)
-    m.pickup("WeaponPickup", 0, -38, weapon=3, name="Launcher")
-    m.pickup("RandomPickup", -8, -6, name="Mystery")
+    m.wall_x(14, 4.5, 12)
+    m.wall_x(36, -3.5, 3.5)
+    m.spawn("Walker", -8, -34, 6, 3)
+    m.spawn("Runner", 8, -36, 4.5, 3)
+    m.spawn("Runner", -8, -10, 4.5, 3)
+    m.spawn("Walker", 0, -12, 4.5, 6)
+    m.spawn("Walker", 8, 4, 4.5, 3)
+    m.spawn("Walker", -8, 24, 6, 3)
+    m.spawn("Runner", 8, 38, 4.5, 3)
+    m.spawn("Walker", 0, 52, 6, 3)
+    m.pickup("WeaponPickup", 0, -58, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", -8, -26, name="Mystery")
     return m
 
 
 def courtyard():
-    """A walled courtyard in the middle of the map, its gates not in line:
-    through it past the crowd inside, or round it along the narrow sides."""
-    m = Map("Courtyard", 30, -48, 48)
-    m.start, m.goal = (0, -44), (0, 44)
-    m.wall_x(-26, -15, 5)
-    m.wall_x(26, -5, 15)
-    m.wall_x(-14, -10, -4)
-    m.wall_x(-14, 0, 10)
-    m.wall_x(14, -10, 2)
-    m.wall_x(14, 6, 10)
-    m.wall_z(-10, -14.5, 14.5)
-    m.wall_z(10, -14.5, 14.5)
-    m.spawn("Walker", -4, -6, 6, 3)
-    m.spawn("Runner", 4, 4, 6, 3)
-    m.spawn("Brute", -4, 8, 4, 2, 2)
+    """A walled courtyard in the middle of the map, its gates not in line,
+    behind two walls and before two more whose gates zig-zag: through it past
+    the crowd inside, or round it along the narrow sides."""
+    m = Map("Courtyard", 30, -66, 66)
+    m.start, m.goal = (0, -62), (0, 62)
+    m.wall_x(-46, -5, 15)
+    m.wall_x(-30, -15, 5)
+    m.wall_x(-18, -10, -4)
+    m.wall_x(-18, 0, 10)
+    m.wall_x(18, -10, 2)
+    m.wall_x(18, 6, 10)
+    m.wall_z(-10, -18.5, 18.5)
+    m.wall_z(10, -18.5, 18.5)
+    m.wall_x(30, -5, 15)
+    m.wall_x(46, -15, 5)
+    m.spawn("Walker", -9, -38, 6, 3)
+    m.spawn("Walker", -4, -8, 6, 3)
+    m.spawn("Runner", 4, 6, 6, 3)
+    m.spawn("Brute", -7, 10, 2, 2, 2)
     m.spawn("Walker", -12.5, 0, 3, 9)
     m.spawn("Runner", 12.5, 0, 3, 3)
     m.spawn("Walker", 0, 24, 6, 3)
-    m.pickup("RandomPickup", 8, -36, name="Mystery")
+    m.spawn("Runner", -8, 38, 4.5, 3)
+    m.spawn("Walker", 6, 54, 6, 3)
+    m.pickup("RandomPickup", 8, -54, name="Mystery")
     return m
 
 
 def canal():
-    """One wide canal across the middle and a single bridge at its centre."""
-    m = Map("Canal", 26, -34, 32)
-    m.start, m.goal = (0, -30), (0, 28)
-    m.gap(-4, 4, [(-2.5, 2.5)])
-    m.block(-7, -12, 2, 2, 1)
-    m.block(7, -12, 2, 2, 1)
-    m.block(-6, 14, 2, 2, 1.5)
-    m.block(6, 14, 2, 2, 1.5)
-    m.spawn("Walker", 0, -18, 9, 3)
-    m.spawn("Runner", -6, 9, 6, 3)
-    m.spawn("Walker", 6, 9, 6, 3)
-    m.spawn("Brute", 0, 19, 6, 2, 2)
-    m.spawn("Walker", 0, 23, 6, 3)
-    m.pickup("WeaponPickup", 6, -26, weapon=3, name="Launcher")
+    """Two wide canals across the map, the first bridged at its centre, the
+    second at one side, and brutes waiting by the second."""
+    m = Map("Canal", 26, -56, 56)
+    m.start, m.goal = (0, -52), (0, 52)
+    m.gap(-22, -14, [(-2.5, 2.5)])
+    m.gap(18, 26, [(6, 11)])
+    for x, z, h in ((-7, -30, 1), (7, -30, 1), (-9, 6, 1.5), (-4, 38, 1.5), (10, 40, 1)):
+        m.block(x, z, 2, 2, h)
+    m.spawn("Walker", 0, -36, 9, 3)
+    m.spawn("Runner", -6, -6, 6, 3)
+    m.spawn("Walker", 6, -6, 6, 3)
+    m.spawn("Walker", 2, 6, 6, 3)
+    m.spawn("Brute", -4, 13, 4, 2, 2)
+    m.spawn("Runner", -6, 32, 6, 3)
+    m.spawn("Walker", 4, 46, 6, 3)
+    m.pickup("WeaponPickup", 6, -48, weapon=3, name="Launcher")
     return m
 
 
 def islands():
-    """Three islands in a row, each joined to the next by a bridge on the
+    """Four islands in a row, each joined to the next by a bridge on the
     other side, so the walk weaves."""
-    m = Map("Islands", 24, -36, 36)
-    m.start, m.goal = (0, -32), (0, 32)
-    m.gap(-15, -10, [(-10, -6)])
-    m.gap(10, 15, [(6, 10)])
-    m.spawn("Walker", 2, -22, 9, 3)
-    m.spawn("Runner", 0, -3, 6, 3)
-    m.spawn("Walker", 0, 4, 6, 3)
-    m.spawn("Brute", -4, 22, 6, 2, 2)
-    m.spawn("Walker", 2, 26, 6, 3)
-    m.pickup("RandomPickup", 0, -27, name="Mystery")
-    m.pickup("WeaponPickup", -8, 0, weapon=1, name="Shotgun")
+    m = Map("Islands", 24, -56, 56)
+    m.start, m.goal = (0, -52), (0, 52)
+    m.gap(-32, -27, [(-10, -6)])
+    m.gap(-6, -1, [(6, 10)])
+    m.gap(20, 25, [(-10, -6)])
+    m.spawn("Walker", 2, -42, 9, 3)
+    m.spawn("Runner", 0, -18, 6, 3)
+    m.spawn("Walker", 0, -11, 6, 3)
+    m.spawn("Walker", -4, 13, 6, 3)
+    m.spawn("Brute", 9, 14, 4, 2, 2)
+    m.spawn("Runner", 2, 34, 6, 3)
+    m.spawn("Brute", 8, 40, 4, 2, 2)
+    m.spawn("Walker", -2, 47, 6, 3)
+    m.pickup("RandomPickup", 0, -47, name="Mystery")
+    m.pickup("WeaponPickup", -8, -16, weapon=1, name="Shotgun")
     return m
 
 
 def labyrinth():
     """A maze: long walls with doorways, the doorways never in line."""
-    m = Map("Labyrinth", 26, -34, 34)
-    m.start, m.goal = (0, -30), (0, 30)
+    m = Map("Labyrinth", 26, -50, 50)
+    m.start, m.goal = (0, -46), (0, 46)
     # Rows of walls across the map, each with one doorway 4 wide.
-    for z, door in ((-20, -8), (-8, 7), (4, -2), (16, 8)):
+    for z, door in ((-36, -8), (-24, 7), (-12, -2), (0, 8), (12, -8), (24, 4), (36, -6)):
         m.wall_x(z, -13, door - 2)
         m.wall_x(z, door + 2, 13)
     # Short walls along the lanes break up the rooms.
-    m.wall_z(-4, -18, -12)
-    m.wall_z(4, -6, 0)
-    m.wall_z(-6, 6, 12)
-    m.wall_z(2, 18, 24)
-    m.spawn("Walker", 4, -14, 6, 3)
-    m.spawn("Runner", -8, -2, 6, 3)
-    m.spawn("Walker", 8, 9, 6, 3)
-    m.spawn("Brute", -9, 10, 4, 2, 2)
-    m.spawn("Runner", -6, 21, 6, 3)
-    m.spawn("Walker", 8, 24, 6, 3)
-    m.pickup("WeaponPickup", -8, -26, weapon=2, name="Flamer")
+    m.wall_z(-4, -34, -28)
+    m.wall_z(4, -22, -16)
+    m.wall_z(-6, -10, -4)
+    m.wall_z(2, 2, 8)
+    m.wall_z(-3, 14, 20)
+    m.wall_z(6, 26, 32)
+    m.wall_z(-2, 38, 44)
+    m.spawn("Walker", 4, -30, 6, 3)
+    m.spawn("Runner", -8, -18, 6, 3)
+    m.spawn("Walker", 8, -7, 6, 3)
+    m.spawn("Brute", -9, -6, 4, 2, 2)
+    m.spawn("Runner", -6, 6, 6, 3)
+    m.spawn("Walker", 8, 18, 6, 3)
+    m.spawn("Runner", -6, 29, 6, 3)
+    m.spawn("Walker", 6, 41, 6, 3)
+    m.pickup("WeaponPickup", -8, -42, weapon=2, name="Flamer")
     return m
 
 
 def yard():
-    """An open yard with a few crates: nowhere to hide from a big crowd."""
-    m = Map("Yard", 32, -32, 32)
-    m.start, m.goal = (0, -28), (0, 28)
-    for x, z in ((-10, -14), (9, -10), (-4, 0), (11, 4), (-11, 12), (5, 16)):
+    """An open yard with a few crates: nowhere to hide from a big crowd, and
+    another behind it."""
+    m = Map("Yard", 32, -56, 56)
+    m.start, m.goal = (0, -52), (0, 52)
+    for x, z in ((-10, -38), (9, -34), (-4, -24), (11, -20), (-11, -8), (5, -4),
+                 (-6, 10), (10, 16), (-10, 28), (4, 32), (-3, 44), (11, 42)):
         m.block(x, z, 2, 2, 1)
-    m.spawn("Walker", 0, -6, 9, 3)
-    m.spawn("Runner", -6, 8, 9, 3)
-    m.spawn("Walker", 6, 10, 9, 3)
-    m.spawn("Brute", 0, 21, 8, 2, 2)
-    m.pickup("WeaponPickup", -8, -24, weapon=4, name="Blaster")
-    m.pickup("RandomPickup", 10, -2, name="Mystery")
+    m.spawn("Walker", 0, -30, 9, 3)
+    m.spawn("Runner", -6, -14, 9, 3)
+    m.spawn("Walker", 7, -12, 9, 3)
+    m.spawn("Brute", -11, 1, 4, 2, 2)
+    m.spawn("Brute", 12, 8, 2, 2, 2)
+    m.spawn("Walker", -4, 20, 9, 3)
+    m.spawn("Runner", 6, 24, 9, 3)
+    m.spawn("Walker", 0, 38, 9, 3)
+    m.pickup("WeaponPickup", -8, -48, weapon=4, name="Blaster")
+    m.pickup("RandomPickup", 10, -6, name="Mystery")
     return m
 
 
 def gauntlet():
     """A narrow corridor through the middle, with side rooms full of zombies
-    that come out as the character passes."""
-    m = Map("Gauntlet", 28, -36, 36)
-    m.start, m.goal = (0, -32), (0, 32)
+    that come out as the character passes, and a few waiting in the corridor
+    itself."""
+    m = Map("Gauntlet", 28, -58, 58)
+    m.start, m.goal = (0, -54), (0, 54)
     for x in (-4, 4):
-        for z0, z1 in ((-26, -14), (-10, 2), (6, 18), (22, 28)):
+        for z0, z1 in ((-48, -36), (-32, -20), (-16, -4), (0, 12), (16, 28), (32, 44)):
             m.wall_z(x, z0, z1)
     for x in (-9, 9):
-        m.wall_x(-12, x - 5, x + 5)
-        m.wall_x(4, x - 5, x + 5)
-        m.wall_x(20, x - 5, x + 5)
-    m.spawn("Walker", -9, -20, 6, 3)
-    m.spawn("Runner", 9, -4, 6, 3)
-    m.spawn("Walker", -9, 12, 6, 3)
-    m.spawn("Brute", 9, 12, 4, 2, 2)
-    m.spawn("Runner", -9, 26, 6, 3)
-    m.spawn("Walker", 9, 26, 6, 3)
-    m.pickup("WeaponPickup", 0, -22, weapon=3, name="Launcher")
-    m.pickup("RandomPickup", 0, 10, name="Mystery")
+        for z in (-34, -18, -2, 14, 30):
+            m.wall_x(z, x - 5, x + 5)
+    m.spawn("Walker", -9, -42, 6, 3)
+    m.spawn("Walker", 0, -26, 3, 3)
+    m.spawn("Runner", 9, -26, 6, 3)
+    m.spawn("Walker", -9, -10, 6, 3)
+    m.spawn("Brute", 9, -10, 4, 2, 2)
+    m.spawn("Runner", -9, 6, 6, 3)
+    m.spawn("Walker", 9, 6, 6, 3)
+    m.spawn("Walker", -9, 22, 6, 3)
+    m.spawn("Runner", 9, 22, 6, 3)
+    m.spawn("Runner", 0, 22, 3, 3)
+    m.spawn("Brute", -9, 38, 4, 2, 2)
+    m.spawn("Walker", 9, 38, 6, 3)
+    m.pickup("WeaponPickup", 0, -40, weapon=3, name="Launcher")
+    m.pickup("RandomPickup", 0, 8, name="Mystery")
     return m
 
 
 def ravine():
-    """A gap across, bridged only at the two sides, the start and the goal
-    on opposite sides: the walk crosses the map twice, past the zombies."""
-    m = Map("Ravine", 28, -34, 34)
-    m.start, m.goal = (6, -30), (-6, 30)
-    m.gap(-2, 4, [(-12, -8), (8, 12)])
-    m.wall_x(-14, -14, 6)
-    m.wall_x(16, -6, 14)
-    m.spawn("Walker", -4, -8, 9, 3)
-    m.spawn("Runner", 4, 9, 9, 3)
-    m.spawn("Walker", -6, 22, 6, 3)
-    m.spawn("Brute", 6, 24, 6, 2, 2)
-    m.spawn("Runner", 0, -22, 6, 3)
-    m.pickup("RandomPickup", 10, -20, name="Mystery")
-    m.pickup("WeaponPickup", -10, 10, weapon=3, name="Launcher")
+    """Two gaps across, each bridged only at the two sides, and walls that
+    send the walk from one side to the other between them: it crosses the
+    map again and again, past the zombies."""
+    m = Map("Ravine", 28, -54, 54)
+    m.start, m.goal = (6, -50), (6, 50)
+    m.gap(-22, -16, [(-12, -8), (8, 12)])
+    m.gap(10, 16, [(-12, -8), (8, 12)])
+    m.wall_x(-34, -14, 6)
+    m.wall_x(-6, -6, 14)
+    m.wall_x(28, -14, 6)
+    m.spawn("Runner", 0, -42, 6, 3)
+    m.spawn("Walker", -4, -28, 9, 3)
+    m.spawn("Runner", 4, -10, 9, 3)
+    m.spawn("Walker", -6, 2, 6, 3)
+    m.spawn("Brute", -11, 6, 4, 2, 2)
+    m.spawn("Runner", 0, 22, 9, 3)
+    m.spawn("Walker", -6, 40, 6, 3)
+    m.spawn("Brute", -8, 46, 4, 2, 2)
+    m.pickup("RandomPickup", 10, -40, name="Mystery")
+    m.pickup("WeaponPickup", -10, -2, weapon=3, name="Launcher")
     return m
 
 
 # ---- the boss maps ------------------------------------------------------
+# The boss stands off the straight way from the start to the goal, as the
+# brutes do: it wakes and comes at the character with its hordes, instead of
+# standing where a newcomer walks into it before the first horde is out.
+# Where it came at once it still does: it stands within its waking distance
+# (24) of the start, so even a character that never moves is found.
 
 def arena():
     """A small walled arena: the boss and its crowd in the open, a few
@@ -550,7 +616,7 @@ def arena():
     m.start, m.goal = (0, -16), (0, 16)
     for x, z, h in ((5.1, -8.6, 2), (-5.44, -3.8, 1), (-5.65, 1, 1), (4.14, 5.8, 1), (4.4, 10.6, 2)):
         m.block(x, z, 2, 2, h)
-    m.spawn("Boss", 0, 6, 2, 2, 2)
+    m.spawn("Boss", -4, 6, 2, 2, 2)
     m.spawn("Walker", 0, -4, 6, 3)
     m.spawn("Runner", 0, 10, 4.5, 1.5)
     m.pickup("RandomPickup", 0, -10, name="Mystery")
@@ -558,14 +624,14 @@ def arena():
 
 
 def fortress():
-    """A wide yard with the boss in the middle and its guards on each side;
-    a launcher by the start for the hordes."""
+    """A wide yard with the boss to one side of it and its guards on each
+    side of the way; a launcher by the start for the hordes."""
     m = Map("Fortress", 30, -24, 24, boss=True)
     m.start, m.goal = (0, -20), (0, 20)
     for x, z, h in ((-2.62, -12.33, 1), (5.16, -7, 1.5), (-9.74, -1.67, 1), (-8.37, 3.67, 1.5),
                     (-3.76, 9, 1), (-9.85, 14.33, 1)):
         m.block(x, z, 2, 2, h)
-    m.spawn("Boss", 1, 2, 2, 2, 2)
+    m.spawn("Boss", 8, 1, 2, 2, 2)
     m.spawn("Walker", -4, 0, 4.5, 3)
     m.spawn("Runner", 6, -2, 4.5, 3)
     m.pickup("WeaponPickup", 6, -16, weapon=3, name="Launcher")
@@ -581,7 +647,7 @@ def chasm():
     m.block(-8, -2, 2, 2, 1.5)
     m.block(8, -2, 2, 2, 1.5)
     m.spawn("Walker", 0, -18, 6, 3)
-    m.spawn("Boss", 0, -6, 2, 2, 2)
+    m.spawn("Boss", -8, -8, 2, 2, 2)
     m.spawn("Runner", -6, 18, 4.5, 3)
     m.spawn("Walker", 6, 22, 4.5, 3)
     m.pickup("WeaponPickup", 8, -26, weapon=3, name="Launcher")
@@ -596,7 +662,7 @@ def colonnade():
     for z in (-12, -4, 4, 12, 20):
         for x in (-10, -4, 4, 10):
             m.block(x, z, 1.6, 1.6)
-    m.spawn("Boss", 0, 8, 2, 2, 2)
+    m.spawn("Boss", -7, 8, 2, 2, 2)
     m.spawn("Walker", 0, -8, 6, 3)
     m.spawn("Runner", 0, 16, 6, 3)
     # No brutes: the goal waits for every zombie, and only rockets hurt them.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/sdl/quit_signal.h"
 #include "engine/platform/sdl/sdl_events.h"
 #include "engine/platform/sdl/sdl_window.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/sdl/quit_signal.h"
 #include "engine/platform/sdl/sdl_window.h"
 

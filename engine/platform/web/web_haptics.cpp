@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/services/haptics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/render/components/light.h"
 
 #include "engine/assets/component_registry.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/render/components/render_registry.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/matrix.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/render_registry.h"

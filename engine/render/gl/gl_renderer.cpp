@@ -101,6 +101,23 @@ void WriteInstance(const DrawItem& item, float* out) {
   out[19] = c.a;
 }
 
+// What a block material samples on each kind of face, after the fallbacks
+// to "_MainTex" (null draws white).
+struct BlockFaces {
+  const Texture* top = nullptr;
+  const Texture* side = nullptr;
+  const Texture* side2 = nullptr;
+};
+
+BlockFaces FacesOf(const Material& m) {
+  const Texture* main = m.GetTexture(kMainTex).get();
+  BlockFaces f{m.GetTexture(kTopTex).get(), m.GetTexture(kSideTex).get(), m.GetTexture(kSide2Tex).get()};
+  if (!f.top) f.top = main;
+  if (!f.side2) f.side2 = f.side ? f.side : main;
+  if (!f.side) f.side = main;
+  return f;
+}
+
 gl::MeshShading ShadingOf(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::Lit: return gl::MeshShading::Lit;
@@ -488,21 +505,27 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
     if (&m != bound) {
       bound = &m;
       const Texture* main = m.GetTexture(kMainTex).get();
+      gl::MeshShading shading = ShadingOf(m.shader);
+      const BlockFaces faces = shading == gl::MeshShading::Block ? FacesOf(m) : BlockFaces{};
+      // A block with one texture on every face (the ground) samples it once
+      // a pixel instead of three times: under a software rasteriser, which
+      // runs every branch, that is a sixth of the lobby's frame.
+      if (shading == gl::MeshShading::Block && faces.top == faces.side && faces.top == faces.side2)
+        shading = gl::MeshShading::BlockShared;
       const gl::MeshPrograms::Program& p =
-          meshPrograms_->Use(ShadingOf(m.shader), main != nullptr, shadows, frame_, frameUniforms);
+          meshPrograms_->Use(shading, main != nullptr, shadows, frame_, frameUniforms);
       glUniform4f(p.uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
       const auto bind = [&](int unit, const Texture* tex) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, tex ? textures_->Get(*tex, frame_) : whiteTexture_);
       };
-      if (m.shader == ShaderKind::Block) {
-        const Texture* top = m.GetTexture(kTopTex).get();
-        const Texture* side = m.GetTexture(kSideTex).get();
-        const Texture* side2 = m.GetTexture(kSide2Tex).get();
-        bind(gl::kUnitTop, top ? top : main);
-        bind(gl::kUnitSide, side ? side : main);
-        bind(gl::kUnitSide2, side2 ? side2 : side ? side : main);
+      if (shading == gl::MeshShading::Block || shading == gl::MeshShading::BlockShared) {
+        bind(gl::kUnitTop, faces.top);
+        if (shading == gl::MeshShading::Block) {
+          bind(gl::kUnitSide, faces.side);
+          bind(gl::kUnitSide2, faces.side2);
+        }
       } else if (main) {
         bind(gl::kUnitMain, main);
       }

@@ -3,7 +3,8 @@
 namespace eng::gl {
 
 // The mesh sources have no #version line: MeshPrograms puts one in front,
-// followed by the defines of its variant (LIT, BLOCK, TEXTURED, SHADOWS).
+// followed by the defines of its variant (LIT, BLOCK, BLOCK_SHARED,
+// TEXTURED, SHADOWS).
 // A software rasteriser runs both sides of every branch, so each material
 // kind gets its own program rather than a uniform switch.
 const char* const kMeshVertex = R"(
@@ -57,7 +58,9 @@ uniform vec3 uAmbient;
 #if BLOCK || TEXTURED
 in vec2 vUv;
 #endif
-#if BLOCK
+#if BLOCK_SHARED
+uniform sampler2D uTopTex;
+#elif BLOCK
 uniform sampler2D uTopTex;
 uniform sampler2D uSideTex;
 uniform sampler2D uSide2Tex;
@@ -93,9 +96,16 @@ void main() {
 #if BLOCK
   // Gradients taken outside the branch keep mip selection right at face edges.
   vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+#if BLOCK_SHARED
+  // One texture on every face: the face's choice is moot, and the sample is
+  // taken as the three-texture block takes it, so the two look alike to the
+  // pixel (a plain texture() picks its mip level a little differently).
+  c *= textureGrad(uTopTex, vUv, dx, dy);
+#else
   if (n.y > 0.5) c *= textureGrad(uTopTex, vUv, dx, dy);
   else if (abs(n.x) >= abs(n.z)) c *= textureGrad(uSideTex, vUv, dx, dy);
   else c *= textureGrad(uSide2Tex, vUv, dx, dy);
+#endif
 #elif TEXTURED
   c *= texture(uMainTex, vUv);
 #endif

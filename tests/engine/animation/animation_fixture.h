@@ -11,7 +11,7 @@
 #include "engine/animation/two_bone_ik.h"
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace eng::testing {
 

@@ -5,7 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "tests/engine/assets/asset_dir.h"
 #include "tests/engine/assets/test_components.h"
 

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "tests/engine/assets/asset_dir.h"
 #include "tests/engine/audio/wav_bytes.h"
 

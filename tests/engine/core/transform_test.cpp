@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "tests/engine/math/near.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/resources.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "tests/engine/assets/asset_dir.h"
 
 namespace eng::testing {

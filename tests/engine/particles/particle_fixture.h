@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 
 namespace eng::testing {

@@ -5,7 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_attractor.h"
 #include "engine/particles/particle_system.h"
 #include "tests/engine/assets/asset_dir.h"

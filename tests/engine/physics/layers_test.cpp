@@ -7,7 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_layers.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"

@@ -2,7 +2,7 @@
 // the physics module adds the outline of every collider.
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/physics/collider.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_list.h"

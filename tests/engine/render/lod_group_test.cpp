@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/mesh.h"

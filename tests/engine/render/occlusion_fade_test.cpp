@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/material.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/components/camera.h"

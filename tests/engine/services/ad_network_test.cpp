@@ -13,7 +13,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/services/analytics_client.h"
 #include "engine/ui/canvas.h"

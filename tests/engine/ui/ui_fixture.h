@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 

@@ -6,7 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

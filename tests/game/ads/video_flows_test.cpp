@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/services/ad_network.h"
 #include "game/ads/ad_manager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/alloc_counter.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/services/ad_network.h"

@@ -14,7 +14,7 @@
 #include "engine/audio/audio_recorder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/render/components/camera.h"
 #include "game/camera/camera_effect.h"
 #include "game/core/event_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/camera/camera_follow.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/quaternion.h"
 #include "engine/platform/input.h"
 #include "game/camera/camera_orbit_navigation.h"

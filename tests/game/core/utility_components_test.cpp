@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_data.h"

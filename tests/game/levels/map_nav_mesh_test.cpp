@@ -10,7 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/nav_mesh_path.h"
 #include "engine/navigation/navigation.h"

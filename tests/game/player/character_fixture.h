@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/math/vector.h"
 #include "tests/support/game_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/player/player_generation.h"
 
 namespace game {

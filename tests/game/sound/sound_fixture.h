@@ -10,7 +10,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "game/sound/sound_controller.h"
 #include "tests/engine/assets/asset_dir.h"
 #include "tests/engine/audio/wav_bytes.h"

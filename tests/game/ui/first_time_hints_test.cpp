@@ -11,7 +11,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "game/abilities/hability.h"
 #include "game/abilities/hability_manager.h"

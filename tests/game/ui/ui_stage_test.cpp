@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/core/world_api.h"
 #include "engine/platform/input.h"
 #include "engine/services/analytics_client.h"
 #include "engine/ui/button.h"
