@@ -7,7 +7,13 @@
 // without valgrind's header they are left out.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
-#define ZS_MEASURED_BEGIN() CALLGRIND_ZERO_STATS
+// Instrumentation starts there too, so a run under --instr-atstart=no plays
+// its warm-up at a fraction of callgrind's cost.
+#define ZS_MEASURED_BEGIN() \
+  do {                      \
+    CALLGRIND_START_INSTRUMENTATION; \
+    CALLGRIND_ZERO_STATS;   \
+  } while (0)
 #define ZS_MEASURED_END() CALLGRIND_DUMP_STATS_AT("measured")
 #else
 #define ZS_MEASURED_BEGIN() ((void)0)

@@ -208,6 +208,8 @@ struct Physics {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // As the engine sets its broadphase up (bullet_scene.cpp).
     broadphase.setVelocityPrediction(0.5f);
+    // The boxes of what moves are refitted each step, not every block's.
+    world.setForceUpdateAllAabbs(false);
   }
   ~Physics() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
@@ -417,7 +419,9 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   Physics physics(layers, static_cast<int>(layout.boxes.size() + count + 1));
   for (const Box& b : layout.boxes) {
     physics.shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.halfExtents.x, b.halfExtents.y, b.halfExtents.z)));
-    physics.Add(physics.shapes.back().get(), 0, PoseAt(b.center, b.yawDegrees), false, b.layer);
+    // Asleep, as the engine files its static blocks: bodies come to them.
+    physics.Add(physics.shapes.back().get(), 0, PoseAt(b.center, b.yawDegrees), false, b.layer)
+        ->forceActivationState(ISLAND_SLEEPING);
   }
   // Capsule shapes stand on their foot: the collider's centre is half its
   // height up.
@@ -438,6 +442,9 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
   character->setLinearFactor(btVector3(1, 0, 1));
   character->setAngularFactor(btVector3(0, 0, 0));
   character->setGravity(btVector3(0, 0, 0));
+  // As the engine sets up a body with a frozen axis: no gyroscopic term,
+  // which would ignore the freeze.
+  character->setFlags(character->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   character->setActivationState(DISABLE_DEACTIVATION);
 
   struct Agent {
@@ -482,6 +489,7 @@ bool RunRaw(const StageOptions& options, const StageLayout& layout, const RawNav
       b->setLinearFactor(btVector3(1, 0, 1));
       b->setAngularFactor(btVector3(0, 1, 0));
       b->setGravity(btVector3(0, 0, 0));
+      b->setFlags(b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
       bodies.push_back(b);
     }
   }

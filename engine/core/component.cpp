@@ -1,6 +1,8 @@
 #include "engine/core/component.h"
 
 #include "engine/core/entity.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 
 namespace eng {

@@ -4,19 +4,21 @@
 // component is added), so idle components cost nothing per frame.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/core/object.h"
-#include "engine/core/scheduler.h"
-#include "engine/core/sequence.h"
+#include "engine/core/scheduled_method.h"
 
 namespace eng {
 
 class Entity;
 class Transform;
 class Collider;
+class Sequence;
 struct Collision;
+struct SequenceHandle;
 
 // Callback phases a component may take part in; bit flags.
 enum Phase : uint32_t {

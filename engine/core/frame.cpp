@@ -56,7 +56,7 @@ void World::RunPhysicsStep() {
   RunPhase(state_->fixedList, [](Component& c) { c.FixedUpdate(); });
   RunHooks(FrameStage::PhysicsStep);
   RunHooks(FrameStage::Contacts);
-  scheduler_.ResumeAfterPhysicsStep();
+  scheduler_->ResumeAfterPhysicsStep();
   time_.deltaTime = frameDelta;
   time_.inFixedStep = false;
 }
@@ -99,8 +99,8 @@ void World::Tick(float unscaledDeltaTime) {
   RunHooks(FrameStage::Navigate);
 
   // 5. Scheduled calls that are due, then sequences that are due.
-  scheduler_.RunDueCalls(scaledClock_);
-  scheduler_.ResumeSequences(scaledClock_, t.frameCount);
+  scheduler_->RunDueCalls(scaledClock_);
+  scheduler_->ResumeSequences(scaledClock_, t.frameCount);
 
   // 6. Animators and particle systems.
   RunHooks(FrameStage::Animate);

@@ -41,6 +41,10 @@ class Transform final : public Component {
   void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
   Vec3 position() const {
+    // A root's world position is its local one, exactly as its matrix would
+    // hold it: thousands of bodies and agents moved every step are read
+    // without the matrix being made again for each.
+    if (!parent_) return localPosition_;
     const Mat4& m = CachedLocalToWorld();
     return {m.m[12], m.m[13], m.m[14]};
   }

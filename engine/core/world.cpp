@@ -23,7 +23,8 @@ World::World(uint64_t seed)
     : serial_(gNextSerial++),
       state_(std::make_unique<State>()),
       random_(seed),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      scheduler_(std::make_unique<Scheduler>()) {
   assert(!gCurrent && "only one World may be alive at a time");
   gCurrent = this;
   slots_.push_back({});  // index 0 is never handed out
@@ -37,7 +38,7 @@ World::~World() {
   for (auto& e : state_->entities)
     if (e && !e->transform().parent()) Destroy(*e);
   FlushDestroyed();
-  scheduler_.Clear();
+  scheduler_->Clear();
   state_->hooks.clear();
   while (!services_.empty()) services_.pop_back();
   gCurrent = nullptr;
@@ -142,7 +143,7 @@ void World::Activate(Entity& e) {
 void World::Deactivate(Entity& e) {
   for (size_t i = 0; i < e.components_.size(); ++i) {
     Component& c = *e.components_[i];
-    scheduler_.StopAllOf(c.id());
+    scheduler_->StopAllOf(c.id());
     DisableComponent(c);
   }
 }
@@ -249,11 +250,11 @@ void World::FlushDestroyed() {
 
 void World::DestroyComponentNow(Component& c) {
   Entity& e = *c.entity_;
-  scheduler_.StopAllOf(c.id());
+  scheduler_->StopAllOf(c.id());
   DisableComponent(c);
   if (c.awoken_) c.OnDestroy();
-  scheduler_.StopAllOf(c.id());
-  scheduler_.CancelAllOf(c.id());
+  scheduler_->StopAllOf(c.id());
+  scheduler_->CancelAllOf(c.id());
   Unlist(c);
   std::erase(state_->pendingAwake, &c);
   Unregister(c);
@@ -269,7 +270,7 @@ void World::DestroyNow(Entity& root) {
   CollectSubtree(root, subtree);
   for (Entity* e : subtree)
     for (auto& c : e->components_) {
-      scheduler_.StopAllOf(c->id());
+      scheduler_->StopAllOf(c->id());
       DisableComponent(*c);
     }
   for (Entity* e : subtree)
@@ -278,8 +279,8 @@ void World::DestroyNow(Entity& root) {
         c->awoken_ = false;
         c->OnDestroy();
       }
-      scheduler_.StopAllOf(c->id());
-      scheduler_.CancelAllOf(c->id());
+      scheduler_->StopAllOf(c->id());
+      scheduler_->CancelAllOf(c->id());
     }
   // Destroy callbacks may have created children under the dying subtree.
   subtree.clear();

@@ -13,6 +13,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/world_api.h"
 
 namespace eng {

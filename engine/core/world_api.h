@@ -28,7 +28,6 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
-#include "engine/core/scheduler.h"
 #include "engine/core/signal.h"
 #include "engine/core/stage_timers.h"
 #include "engine/core/time.h"
@@ -36,6 +35,7 @@
 namespace eng {
 
 class Input;
+class Scheduler;
 
 // Points of the frame where engine modules hook their systems in.
 enum class FrameStage {
@@ -109,7 +109,7 @@ class World {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   Input& input() { return *input_; }
-  Scheduler& scheduler() { return scheduler_; }
+  Scheduler& scheduler() { return *scheduler_; }
   double preciseTime() const { return scaledClock_; }
 
   // --- Services: one object of each type per World, made on first use, ended
@@ -220,7 +220,7 @@ class World {
   Random random_;
   // Behind a pointer so that only the files that read input compile its header.
   std::unique_ptr<Input> input_;
-  Scheduler scheduler_;
+  std::unique_ptr<Scheduler> scheduler_;
   StageTimers stageTimers_;
   bool quitRequested_ = false;
   std::vector<ServiceEntry> services_;

@@ -424,13 +424,46 @@ void PhysicsWorld::Sync() {
   Flush();  // what the sync found to rebuild
   syncFrame_ = world_->time().frameCount;
   syncStep_ = steps_;
+  syncedLayers_ = ~0u;
+}
+
+void PhysicsWorld::SyncLayers(uint32_t layers) {
+  Flush();
+  ++syncMark_;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kPrefetchAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kPrefetchAhead].collider);
+    const ColliderSlot& s = colliders_[i];
+    if (!s.collider || s.pending) continue;
+    // The layer it was filed under and the one its entity has now: one
+    // moved onto a looked-at layer since is met from now on.
+    const uint32_t bits = (1u << s.layer) | (1u << s.collider->entity().layer());
+    if (!(bits & layers)) continue;
+    if (s.body >= 0) {
+      BodySlot& b = bodies_[static_cast<size_t>(s.body)];
+      if (b.rb && b.object >= 0 && b.syncMark != syncMark_) {
+        b.syncMark = syncMark_;
+        SyncBody(s.body);
+      }
+    }
+    SyncCollider(static_cast<int32_t>(i));
+  }
+  Flush();
 }
 
 void PhysicsWorld::SyncTransforms() { Sync(); }
 
 bullet::QueryFilter PhysicsWorld::PrepareQuery(uint32_t layerMask, bool hitTriggers) {
   Flush();
-  if (world_->time().frameCount != syncFrame_ || steps_ != syncStep_) Sync();
+  if (world_->time().frameCount != syncFrame_ || steps_ != syncStep_) {
+    syncFrame_ = world_->time().frameCount;
+    syncStep_ = steps_;
+    syncedLayers_ = 0;
+  }
+  if (const uint32_t missing = layerMask & ~syncedLayers_) {
+    if (missing == ~0u) Sync();
+    else SyncLayers(missing);
+    syncedLayers_ |= missing;
+  }
   bullet::QueryFilter filter;
   filter.layerMask = layerMask;
   filter.hitTriggers = hitTriggers;
@@ -443,10 +476,17 @@ bullet::QueryFilter PhysicsWorld::PrepareQuery(uint32_t layerMask, bool hitTrigg
 
 void PhysicsWorld::ApplyMoves(BodySlot& b) {
   if (!b.movePosition && !b.moveRotation) return;
+  if (!b.movePosition && !b.props.isKinematic) {
+    // Turned on the spot (a zombie facing its target, every step): nothing
+    // to sweep, and only the position is kept.
+    b.moveRotation = false;
+    b.moved = true;
+    scene_->SetPose(b.object, {scene_->GetPosition(b.object), b.targetRotation.normalized()}, true);
+    return;
+  }
   const bullet::Pose now = scene_->GetPose(b.object);
   const bullet::Pose target{b.movePosition ? b.targetPosition : now.position,
                             b.moveRotation ? b.targetRotation.normalized() : now.rotation};
-  const bool moves = b.movePosition;
   b.movePosition = b.moveRotation = false;
   b.moved = true;
   if (b.props.isKinematic) {
@@ -457,11 +497,6 @@ void PhysicsWorld::ApplyMoves(BodySlot& b) {
   }
   // A dynamic body goes as far as the solids that will not give way let it,
   // sliding along them; the step then pushes dynamic bodies in the way.
-  if (!moves) {
-    // Turned on the spot (a zombie facing its target): nothing to sweep.
-    scene_->SetPose(b.object, target, true);
-    return;
-  }
   if (!(target.rotation == now.rotation)) scene_->SetPose(b.object, {now.position, target.rotation}, true);
   const Vec3 reach = now.position + scene_->SweepBody(b.object, target.position - now.position);
   scene_->SetPose(b.object, {reach, target.rotation}, true);
@@ -495,6 +530,7 @@ void PhysicsWorld::Step(float dt) {
   ++steps_;
   WriteBack();
   syncStep_ = steps_;
+  syncedLayers_ = ~0u;
 }
 
 // --- Bodies -------------------------------------------------------------------------------

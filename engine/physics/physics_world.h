@@ -15,8 +15,10 @@
 //     the overlaps and contacts of that step compared with the step before:
 //     exits of removed colliders first, then enters, then exits (see
 //     physics_contacts.cpp for who hears what);
-//   - queries push transform changes at their first call in each frame and
-//     each physics step, and colliders added since at every call;
+//   - queries push the transform changes of the layers they look at, at
+//     the first call in each frame and each physics step that looks at
+//     them, and colliders added since at every call (a ground probe of the
+//     character's walk does not push ten thousand zombies it cannot hit);
 //     SyncTransforms pushes later transform changes at once.
 #include <array>
 #include <cstdint>
@@ -148,6 +150,7 @@ class PhysicsWorld {
     bullet::Pose pose;     // the entity's world pose as last pushed or written
     std::vector<int32_t> parts;  // solid collider slots, in part order
     bool movePosition = false, moveRotation = false;
+    uint64_t syncMark = 0;  // the SyncLayers pass that last synced it
     Vec3 targetPosition{};
     Quat targetRotation{};
   };
@@ -174,6 +177,9 @@ class PhysicsWorld {
   void Detach(int32_t slot);
   void BuildBody(int32_t body);
   void Sync();
+  // Sync for the colliders on `layers` only (and the bodies they are parts
+  // of): what a query of that mask can meet.
+  void SyncLayers(uint32_t layers);
   void SyncBody(int32_t body);
   void SyncCollider(int32_t slot);
   void ApplyMoves(BodySlot& b);
@@ -210,6 +216,8 @@ class PhysicsWorld {
   // The frame and step of the last sync: queries sync once per each.
   int syncFrame_ = -1;
   uint64_t syncStep_ = ~uint64_t{0};
+  uint32_t syncedLayers_ = 0;  // layers synced since that frame and step began
+  uint64_t syncMark_ = 0;
   float fixedDelta_ = 0.02f;
   Vec3 gravity_{0, -9.81f, 0};
   std::array<std::string, 32> layerNames_;

@@ -1,6 +1,7 @@
 #include "game/ads/ad_manager.h"
 
 #include "engine/core/entity.h"
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 #include "game/ads/ad_units.h"
 #include "game/ads/ad_video_provider.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 
 namespace game {

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/core/sequence.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/core/pool_disable_parent.h"
 
+#include "engine/core/sequence.h"
 #include "engine/particles/particle_system.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"

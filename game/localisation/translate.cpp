@@ -4,6 +4,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 #include "engine/platform/system_language.h"
 

@@ -7,6 +7,7 @@
 #include "engine/animation/two_bone_ik.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/transform.h"
 #include "engine/core/world_api.h"
 #include "engine/platform/json_record.h"

@@ -72,11 +72,16 @@ void FirstTimeHints::Explode() {
   blastShown_ = false;
 }
 
-Hability* FirstTimeHints::CurrentHability() const {
+Hability* FirstTimeHints::CurrentHability() {
   GameManager* gm = GameManager::instance;
   Player* player = gm ? gm->player.get() : nullptr;
   if (!player) return nullptr;
-  HabilityManager* manager = player->entity().GetComponentInChildren<HabilityManager>(true);
+  HabilityManager* manager = manager_.get();
+  if (!manager || managerOf_.get() != player) {
+    manager = player->entity().GetComponentInChildren<HabilityManager>(true);
+    manager_ = eng::Ref<HabilityManager>(manager);
+    managerOf_ = eng::Ref<Player>(player);
+  }
   return manager ? manager->Current() : nullptr;
 }
 

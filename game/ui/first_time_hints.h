@@ -18,6 +18,8 @@ class RectTransform;
 namespace game {
 
 class Hability;
+class HabilityManager;
+class Player;
 
 class FirstTimeHints : public eng::Component {
   ENG_COMPONENT(FirstTimeHints)
@@ -43,8 +45,13 @@ class FirstTimeHints : public eng::Component {
   static void Reflect(eng::Fields<FirstTimeHints>& f);
 
  private:
-  Hability* CurrentHability() const;
+  Hability* CurrentHability();
   void Show(eng::Ref<eng::Entity>& hint, bool on);
+
+  // The character's ability manager, found once per character rather than
+  // by a search through its hierarchy every frame.
+  eng::Ref<Player> managerOf_;
+  eng::Ref<HabilityManager> manager_;
 
   bool running_ = false;
   bool blastShown_ = false;

@@ -1,5 +1,6 @@
 #include "game/weapons/effect_lifetime.h"
 
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"
 #include "engine/services/object_pool.h"

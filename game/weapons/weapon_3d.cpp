@@ -1,5 +1,6 @@
 #include "game/weapons/weapon_3d.h"
 
+#include "engine/core/scheduler.h"
 #include "engine/core/transform.h"
 #include "engine/core/world_api.h"
 #include "engine/particles/particle_system.h"

@@ -1,6 +1,7 @@
 #include "game/weapons/weapon_aim.h"
 
 #include "engine/core/entity.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/transform.h"
 #include "engine/core/world_api.h"
 #include "engine/math/quaternion.h"

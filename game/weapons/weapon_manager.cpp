@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/world_api.h"
 #include "game/core/event_manager.h"
 #include "game/core/event_names.h"

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Zombies come for a character that stands still: a tap starts the stage and
-# no finger follows; on the first boss level the difficulty table leaves
-# unscaled the zombies wake, chase and kill it ("PlayerDead") once, the boss
+# no finger follows; on the first boss level, with the difficulty table
+# emptied, the zombies wake, chase and kill it ("PlayerDead") once, the boss
 # calling a horde on the way. Level 1 waits for a newcomer instead: its
 # zombies sleep until the character comes near, so one who has not yet
 # found the drag is not killed for it.
 source "$(dirname "$0")/lib.bash"
 for f in $(seq 300 305); do echo "{\"frame\":$f,\"touches\":[{\"x\":270,\"y\":480}]}"; done > "$WORK/tap.jsonl"
-# The zombies are counted from the map file: a boss level the difficulty
-# table leaves as made.
-BOSS="$(first_boss_level unscaled)"
+# The zombies are counted from the map file, so the boss map must play as it
+# is made: a copy of the content whose difficulty table is empty.
+cp -r "$ASSETS" "$WORK/assets"
+python3 - "$WORK/assets/Resources/Data/Difficulty.json" <<'PY'
+import json, sys
+table = json.load(open(sys.argv[1]))
+table["rows"] = []
+json.dump(table, open(sys.argv[1], "w"))
+PY
+BOSS="$(first_boss_level)"
 for level in 1 $BOSS; do
   "$GAME" --headless --frames 2400 --seed 11 --level "$level" --data-dir "$WORK/data-$level" \
+    --assets "$WORK/assets" \
     --replay-input "$WORK/tap.jsonl" --trace-events "$WORK/trace-$level.jsonl" \
     || fail "the level $level run exited with $?"
 done

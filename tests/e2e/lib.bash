@@ -7,16 +7,14 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The first boss level of the catalogue: the first level past the fixed maps
-# that falls on the boss period. With "unscaled", the first of them that no
-# row of Data/Difficulty.json covers, whose map plays as it is made.
+# that falls on the boss period.
 first_boss_level() {
-  python3 - "$ASSETS/Resources/Data/MapsLoader.json" "$ASSETS/Resources/Data/Difficulty.json" "${1:-}" <<'PY'
+  python3 - "$ASSETS/Resources/Data/MapsLoader.json" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))
-rows = json.load(open(sys.argv[2]))["rows"] if sys.argv[3] == "unscaled" else []
 n, level = c["bossFrequency"], len(c["maps"]) + 1
 assert n > 0, "the catalogue has no boss period"
-while level % n or any(r["from"] <= level <= r["to"] for r in rows):
+while level % n:
     level += 1
 print(level)
 PY

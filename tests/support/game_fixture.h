@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/world_api.h"
 
 namespace testing_support {

@@ -154,6 +154,9 @@ struct BulletScene::Impl {
   void FlushAabbs();
   // Only those whose present box meets [lo, hi]; the others stay marked.
   void FlushAabbsNear(const btVector3& lo, const btVector3& hi);
+  // Only those on a layer of `layerMask`, which are all a query filtered by
+  // it can meet; the others stay marked.
+  void FlushAabbsOn(uint32_t layerMask);
 };
 
 // The object table of a collision object, for callbacks that only see Bullet.

@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/bullet_pools.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <LinearMath/btPoolAllocator.h>
 
 #include <algorithm>
@@ -10,6 +11,24 @@ namespace {
 
 constexpr size_t kAlign = 16;
 constexpr size_t kFirstChunk = 64;
+
+// Names a private member through an explicit instantiation, the one place
+// the language lets code outside a class name it: the island manager keeps
+// its lists private and has no call to reserve them.
+template <class Tag, typename Tag::Type Member>
+struct Reach {
+  friend typename Tag::Type MemberOf(Tag) { return Member; }
+};
+struct IslandManifolds {
+  using Type = btAlignedObjectArray<btPersistentManifold*> btSimulationIslandManager::*;
+  friend Type MemberOf(IslandManifolds);
+};
+struct IslandBodies {
+  using Type = btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*;
+  friend Type MemberOf(IslandBodies);
+};
+template struct Reach<IslandManifolds, &btSimulationIslandManager::m_islandmanifold>;
+template struct Reach<IslandBodies, &btSimulationIslandManager::m_islandBodies>;
 
 size_t Rounded(size_t size) { return (std::max(size, sizeof(void*)) + kAlign - 1) / kAlign * kAlign; }
 
@@ -111,6 +130,13 @@ void PooledSolver::Reserve(int bodies, int contacts) {
   m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
   m_orderTmpConstraintPool.reserve(contacts);
   m_orderFrictionConstraintPool.reserve(2 * contacts);
+}
+
+void ReserveIslands(btSimulationIslandManager& islands, int bodies, int manifolds) {
+  auto& m = islands.*MemberOf(IslandManifolds{});
+  if (m.capacity() < manifolds) m.reserve(manifolds);
+  auto& b = islands.*MemberOf(IslandBodies{});
+  if (b.capacity() < bodies) b.reserve(bodies);
 }
 
 }  // namespace eng::bullet

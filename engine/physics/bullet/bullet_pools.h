@@ -62,4 +62,9 @@ class PooledSolver final : public btSequentialImpulseConstraintSolver {
   void Reserve(int bodies, int contacts);
 };
 
+// The island manager's lists of one step (the manifolds that need a
+// response, the bodies of each island) grow with the largest pile seen so
+// far; Bullet offers no way to reserve them, so they are reached here.
+void ReserveIslands(btSimulationIslandManager& islands, int bodies, int manifolds);
+
 }  // namespace eng::bullet

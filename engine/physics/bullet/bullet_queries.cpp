@@ -136,7 +136,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool BulletScene::Raycast(Vec3 from, Vec3 to, const QueryFilter& filter, QueryHit& hit) const {
-  impl_->FlushAabbs();
+  impl_->FlushAabbsOn(filter.layerMask);
   RayCallback cb(*impl_, filter);
   impl_->world->rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.hasHit()) return false;
@@ -147,7 +147,7 @@ bool BulletScene::Raycast(Vec3 from, Vec3 to, const QueryFilter& filter, QueryHi
 
 bool BulletScene::SphereCast(Vec3 from, Vec3 to, float radius, const QueryFilter& filter,
                              QueryHit& hit) const {
-  impl_->FlushAabbs();
+  impl_->FlushAabbsOn(filter.layerMask);
   btSphereShape sphere(std::max(radius, kMinDimension));
   SweepCallback cb(*impl_, filter, ToBt(to - from));
   const btTransform a(btQuaternion::getIdentity(), ToBt(from));
@@ -160,7 +160,7 @@ bool BulletScene::SphereCast(Vec3 from, Vec3 to, float radius, const QueryFilter
 
 void BulletScene::OverlapSphere(Vec3 center, float radius, const QueryFilter& filter,
                                 std::vector<int32_t>& out) const {
-  impl_->FlushAabbs();
+  impl_->FlushAabbsOn(filter.layerMask);
   btSphereShape sphere(std::max(radius, kMinDimension));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

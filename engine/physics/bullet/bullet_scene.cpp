@@ -208,6 +208,7 @@ void BulletScene::Impl::ReserveFor(int bodyCount) {
   const int manifolds = kManifoldsPerBody * reservedBodies;
   dispatcher.Reserve(static_cast<size_t>(manifolds));
   solver.Reserve(reservedBodies, kContactsPerManifold * manifolds);
+  ReserveIslands(*world->getSimulationIslandManager(), reservedBodies, manifolds);
   GrowPairCache(*broadphase.getOverlappingPairCache(), kPairsPerBody * reservedBodies, &dispatcher);
 }
 
@@ -241,6 +242,26 @@ void BulletScene::Impl::FlushAabbsNear(const btVector3& lo, const btVector3& hi)
     } else {
       staleAabbs[kept++] = handle;
     }
+  }
+  staleAabbs.resize(kept);
+}
+
+void BulletScene::Impl::FlushAabbsOn(uint32_t layerMask) {
+  if (layerMask == 0xffffffffu) {
+    FlushAabbs();
+    return;
+  }
+  size_t kept = 0;
+  for (int32_t handle : staleAabbs) {
+    Object* o = objects[static_cast<size_t>(handle)].get();
+    if (!o || !o->aabbStale) continue;
+    const btBroadphaseProxy* proxy = o->co->getBroadphaseHandle();
+    if (proxy && !(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) {
+      staleAabbs[kept++] = handle;
+      continue;
+    }
+    o->aabbStale = false;
+    world->updateSingleAabb(o->co.get());
   }
   staleAabbs.resize(kept);
 }
@@ -431,6 +452,13 @@ void BulletScene::SetPose(int32_t handle, Pose pose, bool teleport) {
 Pose BulletScene::GetPose(int32_t handle) const {
   const Object& o = impl_->At(handle);
   return o.PoseOf(o.co->getWorldTransform());
+}
+
+Vec3 BulletScene::GetPosition(int32_t handle) const {
+  const Object& o = impl_->At(handle);
+  const btTransform& world = o.co->getWorldTransform();
+  // The origin of world * offset⁻¹, as PoseOf finds it.
+  return FromBt(o.hasOffset ? world(o.offset.inverse().getOrigin()) : world.getOrigin());
 }
 
 bool BulletScene::IsAwake(int32_t handle) const { return impl_->At(handle).co->isActive(); }

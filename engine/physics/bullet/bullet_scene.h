@@ -116,6 +116,8 @@ class BulletScene {
   // moved without teleport pushes what it meets during the next step.
   void SetPose(int32_t object, Pose pose, bool teleport);
   Pose GetPose(int32_t object) const;
+  // GetPose's position alone, without working out the rotation.
+  Vec3 GetPosition(int32_t object) const;
   // False while the body sleeps (its pose cannot have changed).
   bool IsAwake(int32_t object) const;
 

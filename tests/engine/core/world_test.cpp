@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scheduler.h"
+#include "engine/core/sequence.h"
 #include "engine/core/world_api.h"
 
 namespace {

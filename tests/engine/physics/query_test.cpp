@@ -3,6 +3,8 @@
 // follow the entity's scale.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -89,6 +91,55 @@ TEST_F(QueryTest, QueriesSkipWhatIsGoneAndSeeWhatMoved) {
   // Nonsense in, nothing out.
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, -1));
+}
+
+// Runs its queries where a game's run: in a physics-step callback, before
+// the step pushes anything itself.
+class Prober final : public Component {
+  ENG_COMPONENT(Prober)
+
+ public:
+  std::function<void()> probe;
+  void FixedUpdate() override {
+    if (probe) probe();
+  }
+};
+
+TEST_F(QueryTest, AQueryPushesTheMovesOfTheLayersItLooksAtWhateverWasAskedBefore) {
+  Entity& wall = Make("Wall", {0, 0, 20}, 3);
+  Box(wall, {10, 10, 1});
+  Entity& mover = Make("Mover", {0, 0, 5}, 5);
+  Body(mover, /*kinematic=*/true);
+  Box(mover);
+  Prober& prober = Make("Prober", {0, -50, 0}).AddComponent<Prober>();
+  Steps(1);
+  std::vector<std::string> seen;
+  auto look = [&](Vec3 from, uint32_t mask) {
+    RaycastHit hit;
+    seen.push_back(Physics::Raycast(from, {0, 0, 1}, hit, Physics::kInfinity, mask) ? hit.collider->entity().name()
+                                                                                     : "-");
+  };
+  // Moved by code; a query of another layer comes first and pushes only its
+  // own, yet the mover's first query finds it moved.
+  mover.transform().SetPosition({4, 0, 5});
+  prober.probe = [&] {
+    look({0, 0, 0}, 1u << 3);
+    look({4, 0, 0}, 1u << 5);
+    look({0, 0, 0}, 1u << 5);
+  };
+  Steps(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Wall", "Mover", "-"}));
+  // Put on the looked-at layer since the last step: met there, in front of
+  // the wall, and no longer on its old one.
+  seen.clear();
+  mover.SetLayer(3);
+  mover.transform().SetPosition({0, 0, 5});
+  prober.probe = [&] {
+    look({0, 0, 0}, 1u << 3);
+    look({0, 0, 0}, 1u << 5);
+  };
+  Steps(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Mover", "-"}));
 }
 
 TEST_F(QueryTest, ABodyWhoseLastColliderGoesOffIsMissedMovesOnAndIsStruckWhenItIsBack) {

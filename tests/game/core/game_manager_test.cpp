@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+#include "engine/core/scheduler.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/haptics.h"
 #include "game/core/event_manager.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/assets/resources.h"
+#include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "game/core/game_global.h"
 #include "game/progress/game_progress.h"

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "game/core/game_global.h"
 #include "game/progress/progress_stream.h"
 #include "tests/support/game_fixture.h"
