@@ -3,9 +3,10 @@
 # (five minutes of game time) and must win stages. Its bus trace is then set
 # beside the native build's for the same seed and frames, and where they
 # part the first difference is shown. That is a report, not a failure: the
-# trigonometry agrees (engine/math/trig.h), but the desktop links Debian's
-# Bullet, built with SSE, and the browser build a scalar wasm build of the
-# same source, which can round a body's pose differently in the last bit.
+# desktop's C library and the browser build's round float trigonometry
+# differently in the last bit (see engine/math/trig.h), and the desktop links
+# Debian's Bullet, built with SSE, where the browser build has a scalar wasm
+# build of the same source.
 #
 #   tests/web/node_autoplay.sh [NATIVE_BINARY]
 set -euo pipefail
