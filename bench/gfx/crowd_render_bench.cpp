@@ -14,7 +14,7 @@
 // for a short run under callgrind: the timed frames are its dump named
 // "measured", with LP_NUM_THREADS=0 so the rasteriser's work is in it too
 // and counted on one thread). With ZS_CROWD_SHOT=DIR set,
-// each size also writes the frame it draws at half a second to
+// each size also writes its 30th frame (half a second in) to
 // DIR/crowd_N.png before timing, so a change to the renderer can be checked
 // for drawing the same picture (compare two runs pixel by pixel).
 #include <benchmark/benchmark.h>
@@ -46,7 +46,7 @@ constexpr int kWarmUpFrames = 30;
 constexpr int kParticles = 2000;
 constexpr int kDefaultFrames = 600;
 constexpr float kFrame = 1.0f / 60;
-constexpr float kShotTime = 0.5f;
+constexpr int kShotFrames = 30;
 
 // CPU seconds of the whole process: this thread and the rasteriser's.
 double ProcessCpuSeconds() {
@@ -90,15 +90,14 @@ void BM_CrowdFrame540x960(benchmark::State& state) {
       glFinish();  // count the rasteriser's work, not just its queue
     };
     if (const char* dir = std::getenv("ZS_CROWD_SHOT"); dir && *dir) {
-      crowd.Animate(kShotTime);
-      crowd.Fill(kShotTime, kParticles, list);
-      renderer.Render(list, ZombieCrowd::kWidth, ZombieCrowd::kHeight);
+      // Frame by frame up to the picture, as the renderer keeps state from
+      // one frame to the next.
+      for (int i = 1; i <= kShotFrames; ++i) frame();
       const std::string path = std::string(dir) + "/crowd_" + std::to_string(state.range(0)) + ".png";
       if (!eng::WritePng(path, ZombieCrowd::kWidth, ZombieCrowd::kHeight, context.ReadPixels())) {
         state.SkipWithError(("could not write " + path).c_str());
         return;
       }
-      t = kShotTime;
     }
     // The rasteriser compiles a shader variant the first time each state
     // combination draws; that is a start-up cost, not a frame's.

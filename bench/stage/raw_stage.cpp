@@ -167,13 +167,14 @@ class DynamicPairsOnly final : public btOverlapFilterCallback {
   }
 };
 
-// Bullet's own contact pools, sized for the horde as the engine sizes its
-// own for the scene (bullet_pools.h: eight manifolds per body), so a dense
-// pile does not take manifolds from the heap one by one.
+// Bullet's own contact pools, sized for the pile: a horde crowded round the
+// character holds about 30 manifolds per body, and Bullet takes each one
+// past its fixed pool from the heap (the engine's pools grow in chunks
+// instead, bullet_pools.h).
 btDefaultCollisionConstructionInfo PoolSizes(int bodies) {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = std::max(16384, 8 * bodies);
-  info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(16384, 8 * bodies);
+  info.m_defaultMaxPersistentManifoldPoolSize = std::max(16384, 32 * bodies);
+  info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(16384, 32 * bodies);
   return info;
 }
 

@@ -204,7 +204,7 @@ class World {
   void DestroyComponentNow(Component& c);
 
   // What every Ref read, clock read and service lookup touches stays here,
-  // inline, with no hop through the state below.
+  // inline, with no hop through state_.
   uint32_t serial_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
@@ -218,7 +218,8 @@ class World {
   Time time_;
   double scaledClock_ = 0;
   Random random_;
-  // Behind a pointer so that only the files that read input compile its header.
+  // Behind pointers so that only the files that read input or the scheduler
+  // compile their headers.
   std::unique_ptr<Input> input_;
   std::unique_ptr<Scheduler> scheduler_;
   StageTimers stageTimers_;

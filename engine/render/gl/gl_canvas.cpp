@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/render/canvas_draw_list.h"
 #include "engine/render/gl/gl_resource_cache.h"
@@ -20,12 +22,20 @@ CanvasPainter::~CanvasPainter() {
 }
 
 std::string CanvasPainter::Init() {
-  if (std::string error = program_.Build("canvas", kCanvasVertex, kCanvasFragment); !error.empty())
-    return error;
-  uScreen_ = program_.Uniform("uScreenSize");
-  program_.Use();
-  glUniform1i(program_.Uniform("uImage"), 0);
-  glUniform1i(program_.Uniform("uGlyphs"), 1);
+  for (unsigned holds = 0; holds < std::size(programs_); ++holds) {
+    const std::string prelude = std::string("#version 330 core\n#define IMAGES ") +
+                                (holds & kHoldsImages ? "1" : "0") + "\n#define GLYPHS " +
+                                (holds & kHoldsGlyphs ? "1" : "0") + "\n#define RADIAL " +
+                                (holds & kHoldsRadial ? "1" : "0") + "\n";
+    Program& p = programs_[holds];
+    if (std::string error = p.program.Build("canvas", kCanvasVertex, kCanvasFragment, prelude.c_str());
+        !error.empty())
+      return error;
+    p.uScreen = p.program.Uniform("uScreenSize");
+    p.program.Use();
+    glUniform1i(p.program.Uniform("uImage"), 0);
+    glUniform1i(p.program.Uniform("uGlyphs"), 1);
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glGenTextures(1, &glyphTexture_);
@@ -115,10 +125,12 @@ void CanvasPainter::AddQuad(const CanvasQuad& q) {
     h *= amount;
   } else if (q.fill == FillMode::Radial360 && amount < 1) {
     common.radial = 1;
+    batchHolds_ |= kHoldsRadial;
     common.fillAmount = amount;
     common.fillOrigin = static_cast<float>(std::clamp(q.fillOrigin, 0, 3));
     common.fillClockwise = q.fillClockwise ? 1.f : 0.f;
   }
+  if (q.texture) batchHolds_ |= kHoldsImages;
   const size_t first = vertices_.size();
   AddRect(x, y, w, h, u0, v0, u1, v1, common, l0x, l0y, l1x, l1y);
   // About the whole rectangle's centre, so a linear fill turns with it.
@@ -138,9 +150,13 @@ void CanvasPainter::Flush(int& calls) {
   glBindTexture(GL_TEXTURE_2D, glyphTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batchImage_);
+  const Program& p = programs_[batchHolds_];
+  p.program.Use();
+  glUniform2f(p.uScreen, screen_[0], screen_[1]);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   vertices_.clear();
   batchHasImage_ = false;
+  batchHolds_ = 0;
   ++calls;
 }
 
@@ -159,8 +175,8 @@ int CanvasPainter::Draw(const CanvasDrawList& list, int width, int height,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glyphsUploaded_ = true;
   }
-  program_.Use();
-  glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+  screen_[0] = static_cast<float>(width);
+  screen_[1] = static_cast<float>(height);
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, glyphTexture_);
@@ -172,6 +188,7 @@ int CanvasPainter::Draw(const CanvasDrawList& list, int width, int height,
   int calls = 0;
   batchImage_ = 0;
   batchHasImage_ = false;
+  batchHolds_ = 0;
   for (const CanvasDrawList::Entry& e : list.order) {
     if (e.kind == CanvasDrawList::Kind::Quad) {
       if (e.index >= list.quads.size()) continue;
@@ -195,6 +212,7 @@ int CanvasPainter::Draw(const CanvasDrawList& list, int width, int height,
       common.b = t.color.b;
       common.a = t.color.a;
       common.kind = kKindGlyph;
+      if (!glyphs_.empty()) batchHolds_ |= kHoldsGlyphs;
       for (const GlyphQuad& g : glyphs_) {
         AddRect(g.rect.x, g.rect.y, g.rect.width, g.rect.height, g.uv.x, g.uv.y,
                 g.uv.x + g.uv.width, g.uv.y + g.uv.height, common, 0, 0, 1, 1);

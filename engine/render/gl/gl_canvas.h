@@ -1,7 +1,8 @@
 #pragma once
 // Paints the canvas draw list over the 3D view: coloured and textured quads
 // with their fills, and text laid out by the Font. Consecutive items share one
-// draw call until the image texture changes.
+// draw call until the image texture changes, drawn by the program for what
+// the batch holds.
 #include "engine/render/gl/gl_api.h"
 
 #include <memory>
@@ -43,7 +44,15 @@ class CanvasPainter {
   void Turn(size_t first, float cx, float cy, float degrees);
   void Flush(int& calls);
 
-  ShaderProgram program_;
+  // What a batch holds, as bits; each combination has its program.
+  static constexpr unsigned kHoldsImages = 1, kHoldsGlyphs = 2, kHoldsRadial = 4;
+  struct Program {
+    ShaderProgram program;
+    GLint uScreen = -1;
+  };
+  Program programs_[8];
+  unsigned batchHolds_ = 0;
+  float screen_[2] = {1, 1};
   GLuint vao_ = 0, buffer_ = 0, glyphTexture_ = 0;
   size_t capacity_ = 0;
   std::shared_ptr<const Font> font_;
@@ -52,7 +61,6 @@ class CanvasPainter {
   std::vector<GlyphQuad> glyphs_;
   GLuint batchImage_ = 0;
   bool batchHasImage_ = false;  // the pending vertices sample batchImage_
-  GLint uScreen_ = -1;
 };
 
 }  // namespace eng::gl

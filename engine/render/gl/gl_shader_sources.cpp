@@ -185,8 +185,11 @@ void main() {
 }
 )";
 
-const char* const kCanvasVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;  // window pixels, origin bottom left
+// The canvas sources have no #version line either: CanvasPainter puts one
+// in front with the defines of its variant (IMAGES, GLYPHS, RADIAL: what a
+// batch holds), so a batch of text and plain panels never pays for an image
+// sample or an arc tangent on a rasteriser that runs every branch.
+const char* const kCanvasVertex = R"(layout(location = 0) in vec2 aPosition;  // window pixels, origin bottom left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aLocalKind;  // position inside the quad 0..1, kind, unused
@@ -207,8 +210,7 @@ void main() {
 }
 )";
 
-const char* const kCanvasFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kCanvasFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in float vKind;  // 0 image, 1 glyph coverage, 2 plain colour
@@ -218,6 +220,7 @@ uniform sampler2D uGlyphs;
 out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
+#if RADIAL
   if (vFill.w > 0.5) {
     vec2 p = vLocal - 0.5;
     // Origins 0..3 are bottom, right, top, left; angles grow anticlockwise.
@@ -226,9 +229,14 @@ void main() {
     if (vFill.z > 0.5) a = mod(kTau - a, kTau);
     if (a > vFill.x * kTau) discard;
   }
+#endif
   vec4 t = vec4(1.0);
+#if IMAGES
   if (vKind < 0.5) t = texture(uImage, vUv);
-  else if (vKind < 1.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
+#endif
+#if GLYPHS
+  if (vKind > 0.5 && vKind < 1.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
+#endif
   fragColor = t * vColor;
 }
 )";
