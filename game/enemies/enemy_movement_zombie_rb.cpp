@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/world_api.h"
+#include "engine/math/trig.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/hit_pause.h"
 #include "game/player/player.h"
@@ -23,7 +24,7 @@ void EnemyMovementZombieRB::UpdateRotation(eng::Transform& t) {
   eng::Rigidbody* body = rb.get();
   if (!body) return;
   const eng::Vec3 local = transform().InverseTransformPoint(t.position());
-  const float yaw = std::atan2(local.x, local.z) * 180.0f / std::numbers::pi_v<float>;
+  const float yaw = eng::Atan2(local.x, local.z) * 180.0f / std::numbers::pi_v<float>;
   RotateTo = body->rotation() * eng::Quat::AngleAxis(yaw, eng::Vec3::up());
   processRot = true;
 }

@@ -236,6 +236,13 @@ size_t GlRenderer::UploadInstances(size_t count) {
   return bytes;
 }
 
+void GlRenderer::WaitForDrawing() {
+  // Reading a pixel back waits for everything before it; glFinish would do
+  // on a desktop driver, but a browser's WebGL finish() only flushes.
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void GlRenderer::Render(const RenderList& list, int width, int height) {
   stats_ = {};
   if (!ready_) return;
