@@ -4,6 +4,7 @@
 #include <LinearMath/btPoolAllocator.h>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace eng::bullet {
@@ -11,6 +12,10 @@ namespace {
 
 constexpr size_t kAlign = 16;
 constexpr size_t kFirstChunk = 64;
+// Growth doubles up to this many blocks a chunk, then goes on in steps of
+// it: a pathological pile (thousands of bodies on one spot, millions of
+// pairs) then takes memory as it needs it, never gigabytes in one request.
+constexpr size_t kLargestChunk = 16384;
 
 // Names a private member through an explicit instantiation, the one place
 // the language lets code outside a class name it: the island manager keeps
@@ -47,8 +52,13 @@ BlockPool::~BlockPool() {
 }
 
 void BlockPool::AddChunk(size_t blocks) {
-  auto* chunk = static_cast<unsigned char*>(btAlignedAlloc(static_cast<int>(blocks * blockSize_), kAlign));
+  // The size stays a size_t: Bullet's allocator takes one, and a chunk past
+  // 2 GB squeezed through an int came back null and was written through.
+  if (blocks > std::numeric_limits<size_t>::max() / blockSize_) throw std::bad_alloc();
+  auto* chunk = static_cast<unsigned char*>(btAlignedAlloc(blocks * blockSize_, kAlign));
+  if (!chunk) throw std::bad_alloc();
   chunks_.push_back(chunk);
+  chunkBlocks_.push_back(blocks);
   for (size_t i = blocks; i-- > 0;) {
     void* block = chunk + i * blockSize_;
     *static_cast<void**>(block) = free_;
@@ -64,10 +74,19 @@ void BlockPool::Reserve(size_t blocks) {
 void* BlockPool::Take() {
   // Doubling: a scene that outgrows what it reserved still allocates only
   // now and then.
-  if (!free_) AddChunk(std::max(kFirstChunk, capacity_));
+  if (!free_) AddChunk(std::clamp(capacity_, kFirstChunk, kLargestChunk));
   void* block = free_;
   free_ = *static_cast<void**>(block);
   return block;
+}
+
+bool BlockPool::Owns(const void* block) const {
+  const auto* at = static_cast<const unsigned char*>(block);
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    const auto* chunk = static_cast<const unsigned char*>(chunks_[i]);
+    if (at >= chunk && at < chunk + chunkBlocks_[i] * blockSize_) return true;
+  }
+  return false;
 }
 
 void BlockPool::Give(void* block) {
@@ -112,8 +131,11 @@ void* PooledDispatcher::allocateCollisionAlgorithm(int size) {
 
 void PooledDispatcher::freeCollisionAlgorithm(void* ptr) {
   // Every algorithm Bullet makes fits the configuration's block size, so
-  // each comes from the pool.
-  algorithms_.Give(ptr);
+  // each comes from the pool; one that did not went to the heap above.
+  if (algorithms_.Owns(ptr))
+    algorithms_.Give(ptr);
+  else
+    btAlignedFree(ptr);
 }
 
 void PooledDispatcher::Reserve(size_t manifolds) {

@@ -26,6 +26,8 @@ class BlockPool {
 
   void* Take();
   void Give(void* block);
+  // Whether the block lies in one of this pool's chunks.
+  bool Owns(const void* block) const;
   // At least `blocks` blocks in all, free or taken.
   void Reserve(size_t blocks);
   size_t capacity() const { return capacity_; }
@@ -36,6 +38,7 @@ class BlockPool {
   size_t capacity_ = 0;
   void* free_ = nullptr;  // singly linked through each free block's first word
   std::vector<void*> chunks_;
+  std::vector<size_t> chunkBlocks_;
 };
 
 // The collision dispatcher with manifolds and pair algorithms from growing
