@@ -75,6 +75,8 @@ const char* UsageText() {
          "  --dump-world FRAME:FILE write the active entities at that frame (>= 1) as JSON\n"
          "  --screenshot FILE       render the last frame into a PNG\n"
          "  --audio-out FILE        with --headless: write the mixed sound as a 48 kHz WAV\n"
+         "  --frame-times FILE      benchmark the window: fixed 1/60 s frames, no vsync, each\n"
+         "                          frame's tick and finished drawing in ms, one line a frame\n"
          "  --debug-draw            draw colliders (triggers in yellow) and debug lines\n"
          "  --view-map NAME         look round a map (e.g. InitialMaps/Map1) or any template\n"
          "  --view-yaw DEG          turn the viewer's camera about the vertical (180: from the front)\n"
@@ -176,7 +178,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.poseParams.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
     } else if (flag == "--data-dir" || flag == "--assets" || flag == "--trace-events" ||
                flag == "--record-input" || flag == "--replay-input" || flag == "--screenshot" ||
-               flag == "--view-map" || flag == "--language" || flag == "--audio-out") {
+               flag == "--view-map" || flag == "--language" || flag == "--audio-out" ||
+               flag == "--frame-times") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
         error = std::string(flag) + " needs a non-empty value";
@@ -191,6 +194,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       else if (flag == "--screenshot") o.screenshot = s;
       else if (flag == "--view-map") o.viewMap = s;
       else if (flag == "--audio-out") o.audioOut = s;
+      else if (flag == "--frame-times") o.frameTimes = s;
       else if (s == "English" || s == "Spanish") o.language = s;
       else {
         error = "--language takes English or Spanish, not \"" + s + "\"";
@@ -218,6 +222,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.viewMap + ") plays no sound";
     return std::nullopt;
   }
+  // Headless frames draw nothing, so there would be nothing to time.
+  if (!o.frameTimes.empty() && o.headless) {
+    error = "--frame-times " + o.frameTimes + " times the window's drawing; drop --headless";
+    return std::nullopt;
+  }
   if (o.autoplay && !o.viewMap.empty()) {
     error = "--autoplay plays the game; the map viewer (--view-map " + o.viewMap + ") has no game to play";
     return std::nullopt;
@@ -228,7 +237,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       {"--trace-events", &o.traceEvents},
       {"--dump-world", &o.dumpFile},
       {"--screenshot", &o.screenshot},
-      {"--audio-out", &o.audioOut}};
+      {"--audio-out", &o.audioOut},
+      {"--frame-times", &o.frameTimes}};
   // A file the run writes must not be the replay it reads: opening it would
   // truncate the replay. Compared as files, so another spelling of the path,
   // a symbolic link or a hard link is caught too.

@@ -25,6 +25,10 @@ struct Options {
   std::string dumpFile;
   std::string screenshot;
   std::string audioOut;  // headless: the mixed sound of the run as a WAV
+  // A benchmark of the window's (or page's) frames: each frame is a fixed
+  // 1/60 s of game time, nothing waits for vsync, every frame's drawing is
+  // waited for, and its milliseconds go to this file, one line a frame.
+  std::string frameTimes;
   bool autoplay = false;   // the built-in player steers the finger
   bool novice = false;     // --autoplay novice: a newcomer rather than the skilled player
   bool debugDraw = false;  // collider outlines and other debug lines over the scene

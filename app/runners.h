@@ -39,6 +39,9 @@ std::unique_ptr<FrontEnd> CreateFrontEnd(RunContext& ctx, std::string& error);
 std::unique_ptr<FrontEnd> CreateHeadlessFrontEnd();
 std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& error);
 
+// Game time of one frame under --frame-times, as a headless frame is.
+inline constexpr float kTimedFrameStep = 1.0f / 60.0f;
+
 // Renders the current frame offscreen into --screenshot. Exit status.
 int TakeScreenshot(RunContext& ctx);
 

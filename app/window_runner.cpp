@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_times.h"
 #include "app/runners.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -27,8 +28,11 @@ namespace {
 class WindowFrontEnd final : public FrontEnd {
  public:
   WindowFrontEnd(std::unique_ptr<eng::SdlWindow> window, std::unique_ptr<eng::GlRenderer> renderer,
-                 eng::World& world)
-      : window_(std::move(window)), renderer_(std::move(renderer)), world_(world) {}
+                 eng::World& world, std::unique_ptr<FrameTimes> times)
+      : window_(std::move(window)),
+        renderer_(std::move(renderer)),
+        world_(world),
+        times_(std::move(times)) {}
 
   ~WindowFrontEnd() override {
     // The sound device goes before the window, and the renderer's GPU objects
@@ -46,7 +50,11 @@ class WindowFrontEnd final : public FrontEnd {
     eng::LoopOptions loop;
     loop.runInBackground = o.runInBackground;
     loop.frames = o.frames.value_or(0);
-    loop.beforeTick = [&ctx] { BeforeFrame(ctx); };
+    if (times_) loop.fixedStep = kTimedFrameStep;
+    loop.beforeTick = [this, &ctx] {
+      if (times_) times_->Begin();
+      BeforeFrame(ctx);
+    };
     loop.onSuspend = [&world](bool suspended) {
       world.Service<eng::AudioSystem>().backend().SetPaused(suspended);
     };
@@ -54,11 +62,20 @@ class WindowFrontEnd final : public FrontEnd {
       ctx.world.Service<eng::Screen>().SetSize(width, height);
       eng::BuildRenderList(ctx.world, width, height, list_);
       renderer_->Render(list_, width, height);
+      if (times_) {
+        renderer_->WaitForDrawing();
+        times_->End();
+      }
       AfterFrame(ctx);
     });
   }
 
   int Finish(RunContext& ctx) override {
+    std::string error;
+    if (times_ && !times_->Close(error)) {
+      eng::Log::Error(error);
+      return 1;
+    }
     if (ctx.options.screenshot.empty()) return 0;
     // The offscreen capture cannot make its context current while the
     // window's is; the run is over, so the window goes first.
@@ -71,6 +88,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::GlRenderer> renderer_;
   eng::World& world_;
+  std::unique_ptr<FrameTimes> times_;  // --frame-times
   eng::RenderList list_;
 };
 
@@ -86,6 +104,13 @@ std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& err
   windowOptions.height = o.height;
   windowOptions.fullscreen = o.fullscreen;
   windowOptions.vsync = settings.vsync;
+  std::unique_ptr<FrameTimes> times;
+  if (!o.frameTimes.empty()) {
+    times = std::make_unique<FrameTimes>();
+    if (!times->Open(o.frameTimes, error)) return nullptr;
+    windowOptions.vsync = false;
+    windowOptions.paced = false;
+  }
   auto window = eng::SdlWindow::Create(windowOptions, &error);
   if (!window) return nullptr;
   eng::KeepGlDriversForLeakCheck();
@@ -103,7 +128,8 @@ std::unique_ptr<FrontEnd> CreateWindowFrontEnd(RunContext& ctx, std::string& err
   eng::InstallSdlHaptics(world);
   // Someone watches the window, so house videos run their full length.
   world.Service<eng::AdNetwork>().SetWatched(true);
-  return std::make_unique<WindowFrontEnd>(std::move(window), std::move(renderer), world);
+  return std::make_unique<WindowFrontEnd>(std::move(window), std::move(renderer), world,
+                                          std::move(times));
 }
 
 }  // namespace app

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_times.h"
 #include "app/runners.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/core/world_api.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/web/web_audio.h"
@@ -33,7 +35,19 @@ class BrowserFrontEnd final : public FrontEnd {
     if (o.frames && *o.frames <= 0) return 0;
     eng::WebLoopOptions loop;
     loop.frames = o.frames.value_or(0);
-    loop.beforeTick = [&ctx] { BeforeFrame(ctx); };
+    // The browser sets the pace; uncapping it is Chromium's flags' business.
+    if (!o.frameTimes.empty()) {
+      std::string error;
+      if (!times_.Open(o.frameTimes, error)) {
+        eng::Log::Error(error);
+        return 1;
+      }
+      loop.fixedStep = kTimedFrameStep;
+    }
+    loop.beforeTick = [this, &ctx] {
+      if (times_.open()) times_.Begin();
+      BeforeFrame(ctx);
+    };
     loop.onSuspend = [&world](bool suspended) {
       world.Service<eng::AudioSystem>().backend().SetPaused(suspended);
     };
@@ -41,6 +55,10 @@ class BrowserFrontEnd final : public FrontEnd {
       ctx.world.Service<eng::Screen>().SetSize(width, height);
       eng::BuildRenderList(ctx.world, width, height, list_);
       renderer_->Render(list_, width, height);
+      if (times_.open()) {
+        renderer_->WaitForDrawing();
+        times_.End();
+      }
       AfterFrame(ctx);
     };
     eng::RunWebLoop(world, *canvas_, std::move(loop));  // does not return
@@ -52,6 +70,7 @@ class BrowserFrontEnd final : public FrontEnd {
  private:
   std::unique_ptr<eng::WebCanvas> canvas_;
   std::unique_ptr<eng::GlRenderer> renderer_;
+  FrameTimes times_;  // --frame-times, a file the page reads
   eng::RenderList list_;
 };
 

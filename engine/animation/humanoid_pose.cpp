@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 
 namespace eng {
 namespace {
@@ -21,15 +22,15 @@ constexpr float kTwoPi = 2 * kPi;
 // Turns about one axis, in degrees; cheaper than Quat::Euler for one angle.
 Quat TurnX(float deg) {
   const float h = deg * kDeg2Rad * 0.5f;
-  return {std::sin(h), 0, 0, std::cos(h)};
+  return {Sin(h), 0, 0, Cos(h)};
 }
 Quat TurnY(float deg) {
   const float h = deg * kDeg2Rad * 0.5f;
-  return {0, std::sin(h), 0, std::cos(h)};
+  return {0, Sin(h), 0, Cos(h)};
 }
 Quat TurnZ(float deg) {
   const float h = deg * kDeg2Rad * 0.5f;
-  return {0, 0, std::sin(h), std::cos(h)};
+  return {0, 0, Sin(h), Cos(h)};
 }
 
 // Advances a phase counted in cycles, kept in [0, 1).
@@ -214,16 +215,16 @@ void HumanoidPose::Pose() {
   const float stride = std::min(gait_, 1.5f);
   const float walking = Clamp01(gait_ / 0.5f);  // fades the idle breathing out
   const float idle = 1 - walking;
-  const float swing = std::sin(kTwoPi * phase_);  // +1: right leg forward
-  const float lift = std::cos(kTwoPi * phase_);   // +: right leg moving forward
-  const float breathe = std::sin(kTwoPi * breath_) * idle;
+  const float swing = Sin(kTwoPi * phase_);  // +1: right leg forward
+  const float lift = Cos(kTwoPi * phase_);   // +: right leg moving forward
+  const float breathe = Sin(kTwoPi * breath_) * idle;
   const float c = crouch_;
   const float free = (1 - aim_) * (1 - celebrate_) * (1 - attack_);  // arms left to swing
 
   // Hips: sink when the legs are apart, hop, crouch; spin and a little twist
   // with the leading leg.
-  const float bob = bobHeight * stride * 0.5f * (std::cos(2 * kTwoPi * phase_) - 1);
-  const float hop = hopHeight * celebrate_ * std::sin(kPi * hop_);
+  const float bob = bobHeight * stride * 0.5f * (Cos(2 * kTwoPi * phase_) - 1);
+  const float hop = hopHeight * celebrate_ * Sin(kPi * hop_);
   Apply(kHips, {0, bob + hop - crouchDepth * c, 0}, TurnY(spinAngle_ - 6 * stride * swing));
 
   // Spine: lean into the walk or the crouch, back when celebrating; the
@@ -250,7 +251,7 @@ void HumanoidPose::Pose() {
   for (int side = 0; side < 2; ++side) {
     const float s = side == 0 ? 1.0f : -1.0f;
     const float counter = -armSwingAngle * stride * swing * s;
-    const float claw = std::sin(kPi * Wrap(swipe_ + 0.5f * static_cast<float>(side)));
+    const float claw = Sin(kPi * Wrap(swipe_ + 0.5f * static_cast<float>(side)));
     const float forward =
         counter * free + aimRaiseAngle * aim_ + 110 * claw * attack_ * (1 - aim_);
     const float out = (6 + 2 * breathe) * free + 155 * celebrate_ + 50 * c - 6 * aim_;

@@ -1,6 +1,7 @@
 #include "engine/math/matrix.h"
 
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 
 namespace eng {
 
@@ -20,7 +21,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
 }
 
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
-  float f = 1.0f / std::tan(fovYDeg * kDeg2Rad * 0.5f);
+  float f = 1.0f / Tan(fovYDeg * kDeg2Rad * 0.5f);
   Mat4 out;
   out.at(0, 0) = f / aspect;
   out.at(1, 1) = f;

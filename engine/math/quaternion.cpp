@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 
 namespace eng {
 
@@ -44,8 +45,8 @@ Quat Quat::AngleAxis(float deg, Vec3 axis) {
   Vec3 n = axis.normalized();
   if (n == Vec3::zero()) return identity();
   float half = deg * kDeg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = Sin(half);
+  return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
@@ -109,19 +110,19 @@ Vec3 Quat::eulerAngles() const {
   float ex, ey, ez;
   if (std::fabs(sinX) > 0.99999f) {
     // Gimbal lock: y and z turn about the same axis, so put it all in y.
-    ex = std::asin(sinX);
+    ex = Asin(sinX);
     float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     float r20 = 2.0f * (q.x * q.z - q.w * q.y);
-    ey = std::atan2(-r20, r00);
+    ey = Atan2(-r20, r00);
     ez = 0.0f;
   } else {
-    ex = std::asin(sinX);
+    ex = Asin(sinX);
     float r02 = 2.0f * (q.x * q.z + q.w * q.y);
     float r22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
     float r10 = 2.0f * (q.x * q.y + q.w * q.z);
     float r11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    ey = std::atan2(r02, r22);
-    ez = std::atan2(r10, r11);
+    ey = Atan2(r02, r22);
+    ez = Atan2(r10, r11);
   }
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
@@ -157,7 +158,7 @@ float Angle(Quat a, Quat b) {
   float d = std::fabs(Dot(a.normalized(), b.normalized()));
   // Rounding leaves equal rotations a hair off 1; report them as 0.
   if (d > 1.0f - 1e-6f) return 0.0f;
-  return 2.0f * std::acos(d) * kRad2Deg;
+  return 2.0f * Acos(d) * kRad2Deg;
 }
 
 Quat LerpUnclamped(Quat a, Quat b, float t) {
@@ -180,10 +181,10 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
   }
   // Nearly equal rotations: sin(theta) ~ 0, and a linear blend is exact enough.
   if (d > 0.9995f) return LerpUnclamped(a, b, t);
-  float theta = std::acos(std::min(d, 1.0f));
-  float sinTheta = std::sin(theta);
-  float wa = std::sin((1.0f - t) * theta) / sinTheta;
-  float wb = std::sin(t * theta) / sinTheta;
+  float theta = Acos(std::min(d, 1.0f));
+  float sinTheta = Sin(theta);
+  float wa = Sin((1.0f - t) * theta) / sinTheta;
+  float wb = Sin(t * theta) / sinTheta;
   Quat q{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
   return q.normalized();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 
 namespace eng {
 
@@ -39,7 +40,7 @@ float AngleFromDot(float dot, float sqrLengths) {
   // Below this the inputs carry no direction; zero beats NaN for game code.
   if (sqrLengths < 1e-15f) return 0.0f;
   float cosine = std::clamp(dot / std::sqrt(sqrLengths), -1.0f, 1.0f);
-  return std::acos(cosine) * kRad2Deg;
+  return Acos(cosine) * kRad2Deg;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
+#include "engine/math/trig.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/collider.h"
@@ -75,8 +76,8 @@ void AddRound(NavGeometry& g, const ColliderGeometry& s, float radius, float hal
     for (int i = 0; i < kSlices; ++i) {
       const float theta = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSlices;
       current[static_cast<size_t>(i)] = AddVertex(
-          g, place({radius * std::sin(phi) * std::cos(theta), offset + radius * std::cos(phi),
-                    radius * std::sin(phi) * std::sin(theta)}));
+          g, place({radius * Sin(phi) * Cos(theta), offset + radius * Cos(phi),
+                    radius * Sin(phi) * Sin(theta)}));
     }
     for (int i = 0; i < kSlices; ++i) {
       const size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % kSlices);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 
 namespace eng {
 
@@ -24,8 +25,8 @@ ShapeSample SampleShape(const ShapeModule& shape, Random& random) {
       const float along = u.magnitude();
       const Vec2 radial = along > kEpsilon ? u / along : Vec2::zero();
       const float tilt = Clamp(shape.angle, 0.0f, 90.0f) * kDeg2Rad * along;
-      const float s = std::sin(tilt);
-      const Vec3 dir{radial.x * s, radial.y * s, std::cos(tilt)};
+      const float s = Sin(tilt);
+      const Vec3 dir{radial.x * s, radial.y * s, Cos(tilt)};
       return {Vec3{u.x, u.y, 0} * shape.radius, dir.normalized()};
     }
     case ShapeType::Box: {

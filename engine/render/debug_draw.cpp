@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world_api.h"
+#include "engine/math/trig.h"
 
 namespace eng {
 
@@ -50,7 +51,7 @@ void DebugDraw::DrawCircle(Vec3 center, Vec3 normal, float radius, Color color, 
   Vec3 previous = center + u * radius;
   for (int i = 1; i <= segments; ++i) {
     const float angle = kTau * static_cast<float>(i) / static_cast<float>(segments);
-    const Vec3 next = center + (u * std::cos(angle) + v * std::sin(angle)) * radius;
+    const Vec3 next = center + (u * Cos(angle) + v * Sin(angle)) * radius;
     lines_.push_back({previous, next, color});
     previous = next;
   }
@@ -97,7 +98,7 @@ void DebugDraw::DrawWireCapsule(Vec3 a, Vec3 b, float radius, Color color) {
       Vec3 previous = c + side * radius;
       for (int i = 1; i <= kHalf; ++i) {
         const float angle = 0.5f * kTau * static_cast<float>(i) / kHalf;
-        const Vec3 next = c + (side * std::cos(angle) + out * std::sin(angle)) * radius;
+        const Vec3 next = c + (side * Cos(angle) + out * Sin(angle)) * radius;
         lines_.push_back({previous, next, color});
         previous = next;
       }

@@ -1,3 +1,4 @@
+#include "engine/math/trig.h"
 #include "engine/render/mesh.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ void Lathe(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segment
     for (int j = 0; j <= segments; ++j) {
       const float u = static_cast<float>(j) / static_cast<float>(segments);
       const float a = u * 2 * std::numbers::pi_v<float>;
-      const float c = std::cos(a), s = std::sin(a);
+      const float c = Cos(a), s = Sin(a);
       mesh.positions.push_back({p.r * c, p.y, p.r * s});
       mesh.normals.push_back(Normalize({p.nr * c, p.ny, p.nr * s}));
       mesh.uvs.push_back({u, p.v});
@@ -61,7 +62,7 @@ void Disc(MeshData& mesh, float radius, float y, float facing, int segments) {
   mesh.uvs.push_back({0.5f, 0.5f});
   for (int j = 0; j <= segments; ++j) {
     const float a = static_cast<float>(j) / static_cast<float>(segments) * 2 * std::numbers::pi_v<float>;
-    const float c = std::cos(a), s = std::sin(a);
+    const float c = Cos(a), s = Sin(a);
     mesh.positions.push_back({radius * c, y, radius * s});
     mesh.normals.push_back({0, facing, 0});
     mesh.uvs.push_back({0.5f + 0.5f * c, 0.5f + 0.5f * s});
@@ -89,7 +90,7 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float centerY, bool to
     const float t = static_cast<float>(i) / static_cast<float>(rings);
     // Top: from the pole (angle 90°) down to the equator; bottom: equator to pole.
     const float angle = (top ? (1 - t) : -t) * std::numbers::pi_v<float> / 2;
-    const float nr = std::cos(angle), ny = std::sin(angle);
+    const float nr = Cos(angle), ny = Sin(angle);
     points.push_back({radius * nr, centerY + radius * ny, nr, ny, v0 + (v1 - v0) * t});
   }
   return points;
@@ -173,7 +174,7 @@ MeshData MakeSphere(float radius, int segments, int rings) {
   for (int i = 0; i <= rings; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(rings);
     const float angle = (0.5f - t) * std::numbers::pi_v<float>;
-    const float nr = std::cos(angle), ny = std::sin(angle);
+    const float nr = Cos(angle), ny = Sin(angle);
     profile.push_back({radius * nr, radius * ny, nr, ny, 1 - t});
   }
   Lathe(mesh, profile, segments);

@@ -6,6 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 #include "engine/particles/particle_batches.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
@@ -50,7 +51,7 @@ void FillLight(const World& world, DirectionalLight& out) {
 void ChooseLevels(const World& world, const RenderCamera& camera, std::vector<BlobShadow>& blobs) {
   const RenderRegistry* registry = world.FindService<RenderRegistry>();
   if (!registry) return;
-  const float tanHalfFov = std::tan(std::clamp(camera.fieldOfView, 1.f, 179.f) * 0.5f * kDeg2Rad);
+  const float tanHalfFov = Tan(std::clamp(camera.fieldOfView, 1.f, 179.f) * 0.5f * kDeg2Rad);
   for (LodGroup* group : registry->lodGroups()) {
     group->Choose(camera.position, tanHalfFov);
     const LodLevel* level = group->current();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/world_api.h"
+#include "engine/math/trig.h"
 #include "engine/platform/screen.h"
 #include "engine/services/ad_network.h"
 
@@ -114,8 +115,8 @@ void AdNetwork::AppendTo(CanvasDrawList& list, Vec2 screen) const {
                                   : 1.0f;
   // The "film": a square that swings across the middle and pulses.
   const float t = static_cast<float>(video->shownFor);
-  const float side = 300 * scale * (1.0f + 0.15f * std::sin(t * 6.0f));
-  const float swing = (screen.x - side) * 0.5f * (1.0f + 0.6f * std::sin(t * 2.0f));
+  const float side = 300 * scale * (1.0f + 0.15f * Sin(t * 6.0f));
+  const float swing = (screen.x - side) * 0.5f * (1.0f + 0.6f * Sin(t * 2.0f));
   const float centreY = screen.y * 0.55f;
   AddQuad(list, {swing, centreY - side * 0.5f, side, side}, s.videoAccentColor);
   const RewardCaption& caption = video->caption;

@@ -5,6 +5,7 @@
 
 #include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 #include "engine/particles/particle_system.h"
 #include "game/sound/sound_controller.h"
 
@@ -89,7 +90,7 @@ void Hability::RescaleMax() {
 float Hability::RandomCircleInit() { return world().random().Range(0.0f, 360.0f); }
 
 eng::Vec3 Hability::CirclePosition(eng::Vec3 center, float r, float ang) {
-  return center + eng::Vec3{std::sin(ang) * r, 0, std::cos(ang) * r};
+  return center + eng::Vec3{eng::Sin(ang) * r, 0, eng::Cos(ang) * r};
 }
 
 eng::ParticleSystem* Hability::EffectSystem() const {

@@ -1,3 +1,4 @@
+#include "engine/math/trig.h"
 #include "game/autoplay/steering.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ float Safety(float room, const SteeringTuning& tuning) {
 
 eng::Vec3 TurnedAboutUp(eng::Vec3 v, float degrees) {
   const float a = degrees * 3.14159265f / 180;
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = eng::Cos(a), s = eng::Sin(a);
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/random.h"
+#include "engine/math/trig.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ bool DiscScatter::RandomCircle(eng::Random& random, eng::Vec3 center, float radi
   for (int attempt = 0; attempt < kTries; ++attempt) {
     const float u = random.value();
     const float a = random.value() * 360.0f * kDegToRad;
-    const eng::Vec3 p{center.x + u * radius * std::sin(a), center.y, center.z + u * radius * std::cos(a)};
+    const eng::Vec3 p{center.x + u * radius * eng::Sin(a), center.y, center.z + u * radius * eng::Cos(a)};
     if (CheckPosition(useds, p, apart)) {
       roomiest = p;
       found = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world_api.h"
+#include "engine/math/trig.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/generate_horde.h"
 #include "game/sound/sound_controller.h"
@@ -58,7 +59,7 @@ void ZombieBoss::DoSpawn() {
 
 eng::Vec3 ZombieBoss::RandomCircle(eng::Vec3 center, float radius) {
   const float a = world().random().value() * 360.0f * kDegToRad;
-  return {center.x + std::sin(a) * radius, center.y, center.z + std::cos(a) * radius};
+  return {center.x + eng::Sin(a) * radius, center.y, center.z + eng::Cos(a) * radius};
 }
 
 void ZombieBoss::Reflect(eng::Fields<ZombieBoss>& f) {

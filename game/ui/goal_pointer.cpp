@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world_api.h"
+#include "engine/math/trig.h"
 #include "engine/platform/json_record.h"
 #include "engine/render/components/camera.h"
 #include "engine/ui/canvas.h"
@@ -68,7 +69,7 @@ bool GoalPointer::Place(eng::Vec3 viewport, eng::Vec2 size, float inset, float i
   const float t = std::fmin(std::fabs(d.x) > 1e-6f ? hx / std::fabs(d.x) : INFINITY,
                             std::fabs(d.y) > 1e-6f ? hy / std::fabs(d.y) : INFINITY);
   offset = eng::Vec2{d.x * t, d.y * t};
-  degrees = std::atan2(d.y, d.x) * 180.0f / 3.14159265f - 90.0f;
+  degrees = eng::Atan2(d.y, d.x) * 180.0f / 3.14159265f - 90.0f;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world_api.h"
+#include "engine/math/trig.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void PickupDisplay::Update() {
   const eng::Time& time = world().time();
   transform().Rotate(eng::Vec3::up(), degreesPerSecond * time.deltaTime);
   const float phase = 2 * 3.14159265f * time.time / bobPeriod;
-  transform().SetLocalPosition(rest_ + eng::Vec3{0, bobHeight * std::sin(phase), 0});
+  transform().SetLocalPosition(rest_ + eng::Vec3{0, bobHeight * eng::Sin(phase), 0});
 }
 
 void PickupDisplay::Reflect(eng::Fields<PickupDisplay>& f) {

@@ -5,7 +5,7 @@ for args in "--bogus" "--frames" "--frames -3" "--frames ten" "--size 12x" "--si
             "--level 0" "--level 1000001" "--level 2147483647" "--stages 0" "--stages" "--dump-world 10" \
             "--dump-world 0:f" "--seed x" \
             "--autoplay --replay-input r.jsonl" "--autoplay Novice" "--autoplay bogus" "--autoplay --view-map InitialMaps/Map1" \
-            "--language French" "--language spanish"; do
+            "--language French" "--language spanish" "--frame-times frames.txt"; do
   set +e
   # shellcheck disable=SC2086
   "$GAME" --headless $args >"$WORK/out" 2>"$WORK/err"

@@ -171,43 +171,59 @@ TEST_F(SceneRenderTest, BlockShowsTopFromAboveAndSidesFromTheSide) {
   }
 }
 
-// A block with one texture on every face (the ground) is drawn the cheap
-// way, as a lit textured surface; the picture must be the block's own to the
-// last pixel: the same filtering far off, light, shadow and uv tiling.
-TEST_F(SceneRenderTest, ABlockWithOneTextureOnEveryFaceLooksAsABlock) {
-  const auto checker = [](const char* name) {
-    return MakeCheckerTexture(name, {0.9f, 0.8f, 0.3f, 1}, {0.2f, 0.5f, 0.3f, 1}, 64, 4);
+// A block whose faces share textures (one on every face, as the ground; one
+// on both kinds of side, as the map's blocks) is drawn by a program that
+// samples fewer of them; the picture must be the three-texture block's to
+// the last pixel: the same filtering far off, light, shadow and uv tiling.
+TEST_F(SceneRenderTest, ABlockWhoseFacesShareTexturesLooksAsABlock) {
+  const auto checker = [](const char* name, Color a) {
+    return MakeCheckerTexture(name, a, {0.2f, 0.5f, 0.3f, 1}, 64, 4);
   };
-  Material shared("Shared", ShaderKind::Block);
-  const std::shared_ptr<Texture> one = checker("one");
-  for (const char* slot : {kTopTex, kSideTex, kSide2Tex}) shared.SetTexture(slot, one);
-  // Three textures alike but not one: the block program draws it.
-  Material separate("Separate", ShaderKind::Block);
-  for (const char* slot : {kTopTex, kSideTex, kSide2Tex}) separate.SetTexture(slot, checker(slot));
-  // "_MainTex" alone stands for every face too.
-  Material mainOnly("MainOnly", ShaderKind::Block);
-  mainOnly.SetTexture(kMainTex, one);
+  const Color sand{0.9f, 0.8f, 0.3f, 1}, brick{0.7f, 0.3f, 0.2f, 1};
+  const std::shared_ptr<Texture> one = checker("one", sand), bricks = checker("bricks", brick);
+  const auto block = [](const char* name, std::shared_ptr<Texture> top, std::shared_ptr<Texture> side,
+                        std::shared_ptr<Texture> side2) {
+    auto m = std::make_shared<Material>(name, ShaderKind::Block);
+    m->SetTexture(kTopTex, std::move(top));
+    m->SetTexture(kSideTex, std::move(side));
+    m->SetTexture(kSide2Tex, std::move(side2));
+    return m;
+  };
+  auto mainOnly = std::make_shared<Material>("MainOnly", ShaderKind::Block);
+  mainOnly->SetTexture(kMainTex, one);
+  struct Case {
+    const char* what;
+    std::shared_ptr<Material> shared, separate;  // separate: alike textures, not one
+  };
+  const Case cases[] = {
+      {"one texture on every face", block("Shared", one, one, one),
+       block("Separate", checker("a", sand), checker("b", sand), checker("c", sand))},
+      {"only _MainTex", mainOnly, block("Separate", checker("a", sand), checker("b", sand), checker("c", sand))},
+      {"one texture on both sides", block("Sides", one, bricks, bricks),
+       block("Separate", one, checker("b", brick), checker("c", brick))},
+  };
   Material red("Red", ShaderKind::Lit, {0.9f, 0.1f, 0.1f, 1});
-
-  std::vector<std::vector<uint8_t>> pictures;
-  for (Material* ground : {&separate, &shared, &mainOnly}) {
-    ground->textureScale = {6, 6};
-    ground->textureOffset = {0.25f, 0};
+  const auto picture = [&](Material& ground) {
+    ground.textureScale = {6, 6};
+    ground.textureOffset = {0.25f, 0};
     RenderList list;
     list.camera = LookAt({0, 4, -9}, {0, 0, 4});
     list.light = {.direction = {1, -1, 0.5f}, .intensity = 0.8f, .ambient = {0.3f, 0.3f, 0.3f, 1}};
-    list.items = {Item(PrimitiveMesh::Cube, *ground, {0, -0.5f, 10}, {14, 1, 30}),
-                  Item(PrimitiveMesh::Cube, *ground, {-2, 0.75f, 1}, {1.5f, 1.5f, 1.5f}, Quat::Euler(0, 30, 0)),
-                  Item(PrimitiveMesh::Cube, red, {1.5f, 0.5f, 0})};
+    list.items = {Item(PrimitiveMesh::Cube, ground, {0, -0.5f, 10}, {14, 1, 30}),
+                  Item(PrimitiveMesh::Cube, ground, {-2, 0.75f, 1}, {1.5f, 1.5f, 1.5f}, Quat::Euler(0, 30, 0)),
+                  Item(PrimitiveMesh::Cube, ground, {2.5f, 1, 3}, {1, 2, 1}, Quat::Euler(0, -50, 0)),
+                  Item(PrimitiveMesh::Cube, red, {1, 0.5f, 0})};
     Draw(list, 200, 150);
-    pictures.push_back(pixels_);
-  }
-  EXPECT_GT(CountDiffering({0, 0, 0, 255}, 0, 0, 200, 150), 200 * 150 / 2);
-  for (size_t i = 1; i < pictures.size(); ++i) {
-    ASSERT_EQ(pictures[i].size(), pictures[0].size());
+    return pixels_;
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> expected = picture(*c.separate);
+    EXPECT_GT(CountDiffering({0, 0, 0, 255}, 0, 0, 200, 150), 200 * 150 / 2) << c.what;
+    const std::vector<uint8_t> drawn = picture(*c.shared);
+    ASSERT_EQ(drawn.size(), expected.size());
     size_t differing = 0;
-    for (size_t b = 0; b < pictures[0].size(); ++b) differing += pictures[i][b] != pictures[0][b];
-    EXPECT_EQ(differing, 0u) << "picture " << i;
+    for (size_t b = 0; b < drawn.size(); ++b) differing += drawn[b] != expected[b];
+    EXPECT_EQ(differing, 0u) << c.what;
   }
 }
 

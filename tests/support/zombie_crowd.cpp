@@ -48,12 +48,17 @@ ZombieCrowd::ZombieCrowd(int zombies) {
   members_.reserve(static_cast<size_t>(zombies));
   for (int i = 0; i < zombies; ++i) {
     const char* kind = kKinds[static_cast<size_t>(i) % kKinds.size()];
-    eng::Entity* e = pool.Spawn(eng::TemplateRef(kind), target_ + eng::Vec3{0, 0, kBandFar}, eng::Quat::identity());
+    Member m;
+    m.x = (next() - 0.5f) * kBandWidth;
+    m.z = kBandNear + next() * (kBandFar - kBandNear);
+    m.phase = next() * kTwoPi;
+    // Each at its own place in the band: thousands of bodies spawned on one
+    // point would make the one physics step below a pile of every pair.
+    eng::Entity* e = pool.Spawn(eng::TemplateRef(kind), target_ + eng::Vec3{m.x, 0, m.z}, eng::Quat::identity());
     if (!e) {
       error_ = std::string("the template ") + kind + " did not spawn";
       return;
     }
-    Member m;
     m.root = &e->transform();
     for (size_t l = 0; l < kLimbs.size(); ++l) {
       m.limbs[l] = m.root->Find(kLimbs[l]);
@@ -63,9 +68,6 @@ ZombieCrowd::ZombieCrowd(int zombies) {
       }
       m.rest[l] = m.limbs[l]->localRotation();
     }
-    m.x = (next() - 0.5f) * kBandWidth;
-    m.z = kBandNear + next() * (kBandFar - kBandNear);
-    m.phase = next() * kTwoPi;
     members_.push_back(m);
   }
   // The zombies' own start callbacks, once.

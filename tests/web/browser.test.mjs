@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, driven over the DevTools protocol
 // with real input events. Run by tests/web/run (node --test).
-import { test, before, after } from 'node:test';
+import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,6 +11,10 @@ import * as t from './lib.mjs';
 let server, url;
 before(async () => ({ server, url } = await t.startServer()));
 after(() => server.close());
+
+// A case that hangs fails, with whatever wait it was in, instead of holding
+// up the whole run.
+const test = (name, fn) => nodeTest(name, { timeout: 600000 }, fn);
 
 const TRACE = ['--trace-events', '/trace.jsonl'];
 const names = (events) => events.map((e) => e.name);
@@ -37,7 +41,8 @@ const share = (colours, pred) =>
     .reduce((n, [, v]) => n + v, 0) / colours.samples;
 
 async function framesDrawn(page, n) {
-  await t.waitFor(page, () => page.evaluate((m) => (window.Module?.zsFrames?.count || 0) >= m, n));
+  await t.waitFor(page, () => page.evaluate((m) => (window.Module?.zsFrames?.count || 0) >= m, n),
+    { timeout: 120000, what: `${n} frames drawn` });
 }
 
 // A finger through the DevTools protocol: real touch events, as a phone sends.
@@ -63,16 +68,24 @@ async function pressUntilStageStarts(page, press, release) {
     await release();
     await sleep(200);
     return false;
-  }, { timeout: 30000, every: 0 });
+  }, { timeout: 120000, every: 0, what: 'a press to start the stage ("InitStage")' });
 }
 
 // Another tab in front hides the page, which pauses the game and saves it,
-// as switching away on a phone does.
+// as switching away on a phone does. It returns once that save has reached
+// IndexedDB.
 async function hide(page) {
+  const copies = () => page.evaluate(() => {
+    const s = Module.zsStorage || {};
+    return { done: s.copies || 0, idle: !s.busy && !s.again };
+  });
+  const before = (await copies()).done;
   const other = await page.browser().newPage();
   await other.bringToFront();
-  await t.waitFor(page, () => page.evaluate(() => document.visibilityState === 'hidden'));
-  await sleep(1000);  // the copy to IndexedDB
+  await t.waitFor(page, () => page.evaluate(() => document.visibilityState === 'hidden'),
+    { what: 'the page to be hidden' });
+  await t.waitFor(page, async () => { const c = await copies(); return c.done > before && c.idle; },
+    { what: 'the save to reach IndexedDB' });
   await other.close();
   await page.bringToFront();
 }
@@ -127,7 +140,7 @@ test('the lobby shows with its colours', async () => {
       grass = share(colours, ([r, g, b]) => g >= 4 && g > r + 1 && g > b + 1);
       orange = share(colours, ([r, g, b]) => r >= 6 && g >= 3 && g <= 5 && b <= 1);
       return lobby();
-    }, { timeout: 30000, every: 300 }).catch(() => {});
+    }, { timeout: 120000, every: 300 }).catch(() => {});
     const top = Math.max(...Object.values(colours.counts)) / colours.samples;
     assert.ok(top < 0.9, `one colour covers ${(top * 100).toFixed(0)}% of the canvas`);
     assert.ok(grass > 0.2, `grass covers ${(grass * 100).toFixed(1)}%`);
@@ -151,7 +164,7 @@ test('touch starts level 1, walks the character and kills zombies', async () => 
     await t.waitFor(page, async () => {
       events = await t.trace(page);
       return names(events).includes('EnemyDie');
-    }, { timeout: 45000, every: 50 });
+    }, { timeout: 240000, every: 50, what: 'a zombie to die ("EnemyDie")' });
     const shot = process.env.ZS_WEB_SHOT;
     if (shot) await page.screenshot({ path: shot });
     await f.up();
@@ -171,10 +184,10 @@ test('the mouse plays too', async () => {
     await pressUntilStageStarts(page, () => page.mouse.down(), () => page.mouse.up());
     for (let i = 0; i < 10; ++i) { await page.mouse.move(270, 700 - i * 5); await sleep(30); }
     await t.waitFor(page, async () => names(await t.trace(page)).includes('InitSwipe'),
-      { timeout: 20000, every: 200 });
+      { timeout: 120000, every: 200, what: '"InitSwipe"' });
     await page.mouse.up();
     await t.waitFor(page, async () => names(await t.trace(page)).includes('EndSwipe'),
-      { timeout: 20000, every: 200 });
+      { timeout: 120000, every: 200, what: '"EndSwipe"' });
     assert.ok(names(await t.trace(page)).includes('InitStage'));
   } finally { await t.close(browser); }
 });
@@ -188,7 +201,7 @@ test('a won stage is saved: the reloaded page starts on level 2 with the coins k
     await t.waitFor(page, async () => {
       const n = names(await t.trace(page));
       return n.includes('PlayerOnGoal') && n.lastIndexOf('EndStage') > n.indexOf('PlayerOnGoal');
-    }, { timeout: 120000, every: 500 });
+    }, { timeout: 420000, every: 500, what: 'the built-in player to win level 1' });
     await hide(page);
     const saved = await printSave(page);
     assert.ok(saved.currentLevel >= 2, `saved level ${saved.currentLevel}`);
@@ -211,7 +224,7 @@ test('a corrupt save in IndexedDB is set aside and the backup used', async () =>
     await t.waitFor(page, async () => {
       const n = names(await t.trace(page));
       return n.includes('PlayerOnGoal') && n.lastIndexOf('EndStage') > n.indexOf('PlayerOnGoal');
-    }, { timeout: 120000, every: 500 });
+    }, { timeout: 420000, every: 500, what: 'the built-in player to win level 1' });
     await hide(page);
     const saved = await printSave(page);
     await spoilStoredSave(page, url, '{"progress": "AAEA');
@@ -247,7 +260,7 @@ test('a content file that fails to download is named on the page', async () => {
     page.on('request', (r) => (r.url().endsWith('.data') ? r.respond({ status: 404, body: '' }) : r.continue()));
     await page.goto(url, { waitUntil: 'load' });
     await t.waitFor(page, () => page.$eval('#message', (m) => getComputedStyle(m).display !== 'none'),
-      { timeout: 15000 });
+      { timeout: 120000, what: 'the message' });
     assert.match(await page.$eval('#message', (m) => m.textContent), /index\.data/);
   } finally { await t.close(browser); }
 });

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The headless web build under node: the built-in player plays 18,000 frames
 # (five minutes of game time) and must win stages. Its bus trace is then set
-# beside the native build's for the same seed and frames; they are expected
-# to match, and where they do not the first difference is shown (a report,
-# not a failure: wasm and x86-64 may round a library function differently).
+# beside the native build's for the same seed and frames, and where they
+# part the first difference is shown. That is a report, not a failure: the
+# desktop's C library and the browser build's round float trigonometry
+# differently in the last bit (see engine/math/trig.h), and the desktop links
+# Debian's Bullet, built with SSE, where the browser build has a scalar wasm
+# build of the same source.
 #
 #   tests/web/node_autoplay.sh [NATIVE_BINARY]
 set -euo pipefail
@@ -17,11 +20,12 @@ trap 'rm -rf "$work"' EXIT
 
 node --no-experimental-fetch "$node_build" --headless --autoplay --seed "$seed" --frames "$frames" \
   --data-dir "$work/web-save" --trace-events "$work/web.jsonl" 2>"$work/web.log" || {
-  echo "node_autoplay: the node build failed; its log ends:"; tail -20 "$work/web.log"; exit 1; }
+  # (a JavaScript error quotes the minified loader: long lines are cut)
+  echo "node_autoplay: the node build failed; its log ends:"; tail -20 "$work/web.log" | cut -c1-400; exit 1; }
 wins="$(grep -c '"name":"PlayerOnGoal"' "$work/web.jsonl" || true)"
 if [ "$wins" -lt 2 ]; then
   echo "node_autoplay: FAILED: $wins stage(s) won in $frames frames under node"
-  tail -20 "$work/web.log"
+  tail -20 "$work/web.log" | cut -c1-400
   exit 1
 fi
 echo "node_autoplay: $wins stages won in $frames frames under node"

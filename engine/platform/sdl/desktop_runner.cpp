@@ -33,7 +33,8 @@ int RunDesktopLoop(World& world, SdlWindow& window, const LoopOptions& options,
     const float elapsed = std::chrono::duration<float>(now - last).count();
     last = now;
     if (options.beforeTick) options.beforeTick();
-    world.Tick(std::clamp(elapsed, 0.0f, options.maxFrameTime));
+    world.Tick(options.fixedStep > 0 ? options.fixedStep
+                                     : std::clamp(elapsed, 0.0f, options.maxFrameTime));
     if (world.quitRequested()) break;
     if (renderFrame) renderFrame(window.drawableWidth(), window.drawableHeight());
     window.SwapBuffers();

@@ -18,6 +18,9 @@ struct LoopOptions {
   bool runInBackground = false;  // keep ticking while unfocused
   int frames = 0;                // stop after this many ticks; 0 runs until quit
   float maxFrameTime = 1.0f / 3.0f;  // seconds; a stall never becomes a huge step
+  // Seconds of game time per tick when > 0, whatever the clock says, so that
+  // frame N shows the same scene however fast frames are made; 0 follows the clock.
+  float fixedStep = 0;
   // Called right before each tick, after the events were read: a driver that
   // replaces the input read from the window does it here.
   std::function<void()> beforeTick;

@@ -114,7 +114,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     return fail(NoGl("the driver offers only version " + std::to_string(version / 10) + "." +
                      std::to_string(version % 10)));
 
-  if (options.vsync) {
+  w->unpaced_ = !options.paced;
+  if (options.vsync && options.paced) {
     // Adaptive vsync tears a late frame instead of halving the rate; not every
     // driver has it.
     w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -164,6 +165,7 @@ void SdlWindow::SwapBuffers() {
 
 void SdlWindow::PaceFrame() {
   using Clock = std::chrono::steady_clock;
+  if (unpaced_) return;
   const auto now = Clock::now();
   if (!frameCap_) {
     // Some drivers accept a swap interval and then never wait (virtual

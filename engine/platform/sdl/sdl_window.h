@@ -23,6 +23,9 @@ struct WindowOptions {
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;
   bool resizable = true;
+  // false: frames go as fast as they are made, with neither vsync nor the
+  // fallback cap (a benchmark of the drawing).
+  bool paced = true;
 };
 
 class SdlWindow {
@@ -66,6 +69,7 @@ class SdlWindow {
   bool fullscreen_ = false;
   bool vsync_ = false;
   bool frameCap_ = false;
+  bool unpaced_ = false;
   int fastSwaps_ = 0;  // consecutive swaps that returned far sooner than a refresh
   std::chrono::steady_clock::time_point lastSwap_{};
   std::chrono::steady_clock::time_point nextFrame_{};

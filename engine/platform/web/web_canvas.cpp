@@ -229,7 +229,8 @@ void Frame(void* data) {
   const float elapsed = static_cast<float>((now - loop.last) / 1000.0);
   loop.last = now;
   if (loop.options.beforeTick) loop.options.beforeTick();
-  world.Tick(std::clamp(elapsed, 0.0f, loop.options.maxFrameTime));
+  world.Tick(loop.options.fixedStep > 0 ? loop.options.fixedStep
+                                        : std::clamp(elapsed, 0.0f, loop.options.maxFrameTime));
   if (world.quitRequested()) return End(loop);
   if (loop.options.renderFrame) loop.options.renderFrame(canvas.drawableWidth(), canvas.drawableHeight());
   ZsFrameDrawn(now, emscripten_get_now());

@@ -41,6 +41,7 @@ class WebCanvas {
 struct WebLoopOptions {
   int frames = 0;                    // stop after this many ticks; 0 runs until the page closes
   float maxFrameTime = 1.0f / 3.0f;  // seconds, as on the desktop
+  float fixedStep = 0;               // seconds per tick when > 0, as on the desktop
   std::function<void()> beforeTick;
   std::function<void(bool suspended)> onSuspend;
   std::function<void(int width, int height)> renderFrame;

@@ -8,6 +8,8 @@
 namespace {
 
 // One copy at a time; a flush during a copy asks for another after it.
+// `copies` counts the finished ones, so the page (and its tests) can tell
+// when what was saved has reached IndexedDB.
 EM_JS(void, ZsPersistSaves, (), {
   const s = Module.zsStorage = Module.zsStorage || {};
   if (!s.mounted) return;
@@ -15,6 +17,7 @@ EM_JS(void, ZsPersistSaves, (), {
   s.busy = true;
   FS.syncfs(false, (err) => {
     s.busy = false;
+    s.copies = (s.copies || 0) + 1;
     if (err && Module.zsStorageUnusable) Module.zsStorageUnusable(String(err));
     if (s.again) { s.again = false; _zs_persist_saves_again(); }
   });

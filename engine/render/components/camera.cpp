@@ -7,6 +7,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/world_api.h"
 #include "engine/math/mathf.h"
+#include "engine/math/trig.h"
 #include "engine/platform/screen.h"
 #include "engine/render/components/render_registry.h"
 
@@ -59,7 +60,7 @@ Mat4 Camera::projectionMatrix() const {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
   const Vec3 local = transform().rotation().inverse() * (p - transform().position());
-  const float tanHalf = std::tan(ClampedFov(fieldOfView) * 0.5f * kDeg2Rad);
+  const float tanHalf = Tan(ClampedFov(fieldOfView) * 0.5f * kDeg2Rad);
   float depth = local.z;
   if (std::fabs(depth) < kMinDepth) depth = depth < 0 ? -kMinDepth : kMinDepth;
   return {local.x / (depth * tanHalf * aspect()) * 0.5f + 0.5f,
@@ -67,7 +68,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-  const float tanHalf = std::tan(ClampedFov(fieldOfView) * 0.5f * kDeg2Rad);
+  const float tanHalf = Tan(ClampedFov(fieldOfView) * 0.5f * kDeg2Rad);
   const float halfHeight = v.z * tanHalf;
   const Vec3 local{(v.x * 2 - 1) * halfHeight * aspect(), (v.y * 2 - 1) * halfHeight, v.z};
   return transform().position() + transform().rotation() * local;

@@ -6,14 +6,15 @@ namespace eng::gl {
 
 size_t MeshPrograms::Index(MeshShading shading, bool textured, bool shadows) {
   // Block faces always sample their own textures; unlit ones never shadow.
-  if (shading == MeshShading::Block || shading == MeshShading::BlockShared) textured = false;
+  if (shading >= MeshShading::Block) textured = false;
   if (shading == MeshShading::Unlit) shadows = false;
   return static_cast<size_t>(shading) * 4 + (textured ? 2 : 0) + (shadows ? 1 : 0);
 }
 
 std::string MeshPrograms::Init() {
   for (MeshShading shading :
-       {MeshShading::Unlit, MeshShading::Lit, MeshShading::Block, MeshShading::BlockShared}) {
+       {MeshShading::Unlit, MeshShading::Lit, MeshShading::Block, MeshShading::BlockShared,
+        MeshShading::BlockSides}) {
     for (bool textured : {false, true}) {
       for (bool shadows : {false, true}) {
         const size_t index = Index(shading, textured, shadows);
@@ -21,10 +22,12 @@ std::string MeshPrograms::Init() {
         if (p.program.id()) continue;  // a variant folded into another
         const bool lit = shading != MeshShading::Unlit;
         const bool shared = shading == MeshShading::BlockShared;
-        const bool block = shading == MeshShading::Block || shared;
+        const bool sides = shading == MeshShading::BlockSides;
+        const bool block = shading >= MeshShading::Block;
         const std::string prelude = std::string("#version 330 core\n#define LIT ") +
                                     (lit ? "1" : "0") + "\n#define BLOCK " + (block ? "1" : "0") +
                                     "\n#define BLOCK_SHARED " + (shared ? "1" : "0") +
+                                    "\n#define BLOCK_SIDES " + (sides ? "1" : "0") +
                                     "\n#define TEXTURED " + (textured && !block ? "1" : "0") +
                                     "\n#define SHADOWS " + (shadows && lit ? "1" : "0") + "\n";
         if (std::string e = p.program.Build("mesh", kMeshVertex, kMeshFragment, prelude.c_str());

@@ -1,6 +1,6 @@
 #pragma once
 // The mesh programs, one per material variant: unlit or lit, block faces
-// (three textures or one shared), a main texture or none, shadows or none. A software rasteriser executes
+// (three textures, or fewer shared), a main texture or none, shadows or none. A software rasteriser executes
 // every branch of a shader for every pixel, so a uniform switch would make
 // the ground pay for the block textures; separate programs pay only for what
 // the material uses. Owns the programs and their uniform locations.
@@ -22,8 +22,9 @@ struct MeshFrameUniforms {
 };
 
 // BlockShared: a block whose faces all show one texture (the ground), which
-// samples it once a pixel instead of choosing among three.
-enum class MeshShading : uint8_t { Unlit, Lit, Block, BlockShared };
+// samples it once a pixel instead of choosing among three. BlockSides: one
+// texture on both kinds of side (the map's blocks), a choice of two.
+enum class MeshShading : uint8_t { Unlit, Lit, Block, BlockShared, BlockSides };
 
 // Texture units the programs sample from.
 inline constexpr int kUnitMain = 0, kUnitTop = 1, kUnitSide = 2, kUnitSide2 = 3, kUnitShadow = 4;
@@ -45,7 +46,7 @@ class MeshPrograms {
 
  private:
   static size_t Index(MeshShading shading, bool textured, bool shadows);
-  std::array<Program, 16> programs_;
+  std::array<Program, 20> programs_;
 };
 
 }  // namespace eng::gl

@@ -236,6 +236,13 @@ size_t GlRenderer::UploadInstances(size_t count) {
   return bytes;
 }
 
+void GlRenderer::WaitForDrawing() {
+  // Reading a pixel back waits for everything before it; glFinish would do
+  // on a desktop driver, but a browser's WebGL finish() only flushes.
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void GlRenderer::Render(const RenderList& list, int width, int height) {
   stats_ = {};
   if (!ready_) return;
@@ -501,10 +508,11 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
       gl::MeshShading shading = ShadingOf(m.shader);
       const BlockFaces faces = shading == gl::MeshShading::Block ? FacesOf(m) : BlockFaces{};
       // A block with one texture on every face (the ground) samples it once
-      // a pixel instead of three times: under a software rasteriser, which
-      // runs every branch, that is a sixth of the lobby's frame.
-      if (shading == gl::MeshShading::Block && faces.top == faces.side && faces.top == faces.side2)
-        shading = gl::MeshShading::BlockShared;
+      // a pixel instead of three times, and one whose sides share a texture
+      // chooses between two: a software rasteriser runs every branch, and
+      // the ground alone was a sixth of the lobby's frame.
+      if (shading == gl::MeshShading::Block && faces.side == faces.side2)
+        shading = faces.top == faces.side ? gl::MeshShading::BlockShared : gl::MeshShading::BlockSides;
       const gl::MeshPrograms::Program& p =
           meshPrograms_->Use(shading, main != nullptr, shadows, frame_, frameUniforms);
       glUniform4f(p.uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
@@ -513,12 +521,10 @@ void GlRenderer::ScenePass(const RenderList& list, int height, const float* view
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, tex ? textures_->Get(*tex, frame_) : whiteTexture_);
       };
-      if (shading == gl::MeshShading::Block || shading == gl::MeshShading::BlockShared) {
+      if (shading >= gl::MeshShading::Block) {
         bind(gl::kUnitTop, faces.top);
-        if (shading == gl::MeshShading::Block) {
-          bind(gl::kUnitSide, faces.side);
-          bind(gl::kUnitSide2, faces.side2);
-        }
+        if (shading != gl::MeshShading::BlockShared) bind(gl::kUnitSide, faces.side);
+        if (shading == gl::MeshShading::Block) bind(gl::kUnitSide2, faces.side2);
       } else if (main) {
         bind(gl::kUnitMain, main);
       }

@@ -85,6 +85,9 @@ class GlRenderer {
   // Draws the frame at width x height pixels (each at least 1) into the bound
   // framebuffer. The camera's own viewport size is not used here.
   void Render(const RenderList& list, int width, int height);
+  // Returns once the drawing sent so far is done, not just queued: a frame
+  // timed up to here includes the rasteriser's work (a benchmark's measure).
+  void WaitForDrawing();
   const RenderStats& stats() const { return stats_; }
 
  private:

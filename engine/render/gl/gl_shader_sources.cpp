@@ -4,7 +4,7 @@ namespace eng::gl {
 
 // The mesh sources have no #version line: MeshPrograms puts one in front,
 // followed by the defines of its variant (LIT, BLOCK, BLOCK_SHARED,
-// TEXTURED, SHADOWS).
+// BLOCK_SIDES, TEXTURED, SHADOWS).
 // A software rasteriser runs both sides of every branch, so each material
 // kind gets its own program rather than a uniform switch.
 const char* const kMeshVertex = R"(
@@ -60,6 +60,9 @@ in vec2 vUv;
 #endif
 #if BLOCK_SHARED
 uniform sampler2D uTopTex;
+#elif BLOCK_SIDES
+uniform sampler2D uTopTex;
+uniform sampler2D uSideTex;
 #elif BLOCK
 uniform sampler2D uTopTex;
 uniform sampler2D uSideTex;
@@ -101,6 +104,10 @@ void main() {
   // taken as the three-texture block takes it, so the two look alike to the
   // pixel (a plain texture() picks its mip level a little differently).
   c *= textureGrad(uTopTex, vUv, dx, dy);
+#elif BLOCK_SIDES
+  // Both kinds of side show one texture: a choice of two, not three.
+  if (n.y > 0.5) c *= textureGrad(uTopTex, vUv, dx, dy);
+  else c *= textureGrad(uSideTex, vUv, dx, dy);
 #else
   if (n.y > 0.5) c *= textureGrad(uTopTex, vUv, dx, dy);
   else if (abs(n.x) >= abs(n.z)) c *= textureGrad(uSideTex, vUv, dx, dy);
