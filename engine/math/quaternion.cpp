@@ -1,6 +1,7 @@
 #include "engine/math/quaternion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/mathf.h"
 #include "engine/math/trig.h"
@@ -65,6 +66,25 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   }
   Vec3 u = Cross(f, r);
   return FromBasis(r, u, f);
+}
+
+Quat Quat::Heading(Vec3 direction) {
+  const float len = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+  if (!(len > 0)) return identity();
+  // Half the angle from its sine and cosine, x/len and z/len: (sin, 1 + cos)
+  // points along the half angle, and so does (1 - cos, sin); the one that
+  // adds, not cancels, keeps its digits whichever way the direction faces.
+  float y, w;
+  if (direction.z >= 0) {
+    y = direction.x;
+    w = len + direction.z;
+  } else {
+    y = len - direction.z;
+    w = direction.x;
+    if (w < 0) y = -y, w = -w;  // the same turn, with w kept at 0 or above as LookRotation has it
+  }
+  const float n = std::sqrt(y * y + w * w);
+  return {0, y / n, 0, w / n};
 }
 
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {

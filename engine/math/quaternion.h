@@ -17,6 +17,11 @@ struct Quat {
   // +z to forward, +y as near to up as possible. Identity for a zero forward.
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
   static Quat FromToRotation(Vec3 from, Vec3 to);
+  // The turn about +y that takes +z to the level part of `direction` (its y
+  // is ignored): what LookRotation gives a level forward, for whatever turns
+  // upright every frame, without the basis LookRotation builds. Identity
+  // when the direction has no level part.
+  static Quat Heading(Vec3 direction);
 
   Vec3 eulerAngles() const;  // each in [0, 360)
   Quat normalized() const;

@@ -65,7 +65,9 @@ void EnemyMovementZombie::UpdateRotation(eng::Transform& t) {
   to.y = 0;
   to = to.normalized();
   const eng::Vec3 blend = eng::Lerp(transform().forward(), to, AngularSpeed * world().time().deltaTime);
-  if (blend.sqrMagnitude() > 0) transform().LookAt(at + blend);
+  // Level already (the forward of an upright zombie and `to`), so the turn
+  // is a heading alone.
+  if (blend.x != 0 || blend.z != 0) transform().SetRotation(eng::Quat::Heading(blend));
 }
 
 void EnemyMovementZombie::Stop() {

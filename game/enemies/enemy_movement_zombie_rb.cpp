@@ -1,10 +1,6 @@
 #include "game/enemies/enemy_movement_zombie_rb.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/core/world_api.h"
-#include "engine/math/trig.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/hit_pause.h"
 #include "game/player/player.h"
@@ -21,11 +17,12 @@ void EnemyMovementZombieRB::CheckMovement(Player& player, float /*distance*/) {
 }
 
 void EnemyMovementZombieRB::UpdateRotation(eng::Transform& t) {
-  eng::Rigidbody* body = rb.get();
-  if (!body) return;
-  const eng::Vec3 local = transform().InverseTransformPoint(t.position());
-  const float yaw = eng::Atan2(local.x, local.z) * 180.0f / std::numbers::pi_v<float>;
-  RotateTo = body->rotation() * eng::Quat::AngleAxis(yaw, eng::Vec3::up());
+  if (!rb.get()) return;
+  // Upright, facing the character: its heading is all that turns, taken
+  // straight from where it stands, a horde's worth every frame.
+  const eng::Vec3 to = t.position() - transform().position();
+  if (to.x == 0 && to.z == 0) return;  // on top of it: no way to face
+  RotateTo = eng::Quat::Heading(to);
   processRot = true;
 }
 

@@ -53,6 +53,10 @@ class MeshRenderer final : public Component {
   bool hasOwnMaterial() const { return ownMaterial_ != nullptr; }
   // Replaces the shared material and drops this renderer's own copy.
   void SetSharedMaterial(std::shared_ptr<Material> material);
+  // Draws with `copy` as this renderer's own material from now on, as if
+  // material() had made it: for a caller that keeps the copies it takes of
+  // sharedMaterial and hands one back, instead of cloning anew each time.
+  void UseOwnMaterial(std::shared_ptr<Material> copy) { ownMaterial_ = std::move(copy); }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -85,6 +85,7 @@ void OcclusionFade::LateUpdate() {
         f.shared = r->sharedMaterial;
         f.hadOwn = r->hasOwnMaterial();
         f.alpha0 = r->renderMaterial()->color.a;
+        if (!f.hadOwn) TakeCopy(*r);
         faded_.push_back(std::move(f));
         it = faded_.end() - 1;
       }
@@ -112,6 +113,43 @@ void OcclusionFade::LateUpdate() {
     if (c.a != own.color.a) own.SetColor(c);
     ++i;
   }
+}
+
+void OcclusionFade::TakeCopy(MeshRenderer& r) {
+  const std::shared_ptr<Material>& from = r.sharedMaterial ? r.sharedMaterial : DefaultMaterial();
+  Copy* slot = nullptr;
+  for (size_t i = 0; i < copies_.size();) {
+    MeshRenderer* owner = copies_[i].renderer.get();
+    if (!owner) {  // its renderer is gone: so is the need for the copy
+      copies_[i] = std::move(copies_.back());
+      copies_.pop_back();
+      continue;
+    }
+    if (owner == &r) slot = &copies_[i];
+    ++i;
+  }
+  // A copy is only reused while its source is unchanged (a texture or colour
+  // set since bumps the version); the plain fields are taken over anyway, as
+  // a version does not follow them.
+  if (slot && slot->source == from.get() && slot->sourceVersion == from->version()) {
+    Material& m = *slot->material;
+    m.shader = from->shader;
+    m.textureScale = from->textureScale;
+    m.textureOffset = from->textureOffset;
+    m.decal = from->decal;
+    m.SetColor(from->color);  // also bumps the version, for whoever caches by it
+    r.UseOwnMaterial(slot->material);
+    return;
+  }
+  if (!slot) {
+    copies_.push_back({});
+    slot = &copies_.back();
+    slot->renderer = &r;
+  }
+  slot->source = from.get();
+  slot->sourceVersion = from->version();
+  slot->material = from->Clone();
+  r.UseOwnMaterial(slot->material);
 }
 
 void OcclusionFade::Restore(Faded& f) {

@@ -49,10 +49,21 @@ class OcclusionFade final : public Component {
     float share = 1;                   // 1 clear .. fadedAlpha hiding
     bool hit = false;                  // on the line this frame
   };
+  // The copy a renderer faded with last time, kept after the fade so that
+  // fading it again takes no new material: a horde running round a pillar
+  // fades it in and out every few seconds.
+  struct Copy {
+    Ref<MeshRenderer> renderer;
+    const Material* source = nullptr;  // the shared material it was made from
+    uint64_t sourceVersion = 0;        // and that material's version then
+    std::shared_ptr<Material> material;
+  };
   bool Hides(const MeshRenderer& r, Vec3 from, Vec3 to) const;
   void Restore(Faded& f);
+  void TakeCopy(MeshRenderer& r);
 
   std::vector<Faded> faded_;
+  std::vector<Copy> copies_;
 };
 
 }  // namespace eng

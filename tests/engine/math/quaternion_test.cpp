@@ -91,6 +91,30 @@ TEST(Quaternion, LookRotationPointsForwardWithUpAsNearAsPossible) {
   EXPECT_EQ(Quat::LookRotation(Vec3::zero()), Quat::identity());
 }
 
+// Heading is LookRotation for a level forward, so it must agree with it all
+// round the compass, most of all near straight back, where a half-angle
+// formula that subtracts loses its digits.
+TEST(Quaternion, HeadingIsTheLevelLookRotation) {
+  const Vec3 directions[] = {
+      {0, 0, 1},  {1, 0, 0},        {0, 0, -1},         {-3, 0, 0.5f},     {2, 0, -5},
+      {-2, 0, -5}, {1e-4f, 0, -1},  {-1e-4f, 0, -1},    {1e-20f, 0, -1},   {4, 7, 3},  // y is ignored
+  };
+  for (Vec3 d : directions) {
+    SCOPED_TRACE(::testing::Message() << d.x << "," << d.y << "," << d.z);
+    const Vec3 level{d.x, 0, d.z};
+    const Quat q = Quat::Heading(d);
+    EXPECT_TRUE(SameRotation(q, Quat::LookRotation(level)));
+    const Vec3 f = q * Vec3::forward(), want = level.normalized();
+    EXPECT_NEAR(f.x, want.x, 1e-6f);
+    EXPECT_NEAR(f.z, want.z, 1e-6f);
+    EXPECT_EQ(q.x, 0);
+    EXPECT_EQ(q.z, 0);
+    EXPECT_GE(q.w, 0);
+  }
+  EXPECT_EQ(Quat::Heading(Vec3::zero()), Quat::identity());
+  EXPECT_EQ(Quat::Heading(Vec3::up()), Quat::identity());
+}
+
 TEST(Quaternion, FromToRotationTurnsOneDirectionIntoAnother) {
   const Vec3 pairs[][2] = {
       {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}}, {{0, 0, 1}, {0, 0, -1}},

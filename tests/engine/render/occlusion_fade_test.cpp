@@ -86,5 +86,33 @@ TEST_F(OcclusionFadeTest, NoTargetOrADestroyedBoxLeavesNothingFaded) {
   EXPECT_EQ(between.renderMaterial(), shared.get());
 }
 
+// A wall faded before keeps its copy for the next fade; that copy must follow
+// whatever the shared material has become since, whether the change bumped
+// its version (a colour, a texture) or not (a plain field).
+TEST_F(OcclusionFadeTest, AFadeAgainShowsTheSharedMaterialAsItIsNow) {
+  MeshRenderer& between = Box({0, 0, 5});
+  auto fadeOutAndBack = [&] {
+    target->SetLocalPosition({0, 0, 10});
+    Seconds(0.5f);
+    const Material seen = *between.renderMaterial();
+    target->SetLocalPosition({-5, 0, 10});
+    Seconds(0.5f);
+    EXPECT_EQ(between.renderMaterial(), shared.get());
+    return seen;
+  };
+  fadeOutAndBack();
+  shared->textureScale = {4, 4};
+  EXPECT_EQ(fadeOutAndBack().textureScale.x, 4);
+
+  shared->SetColor({0.2f, 0.9f, 0.3f, 1});
+  auto tex = std::make_shared<Texture>("Top", 1, 1);
+  shared->SetTexture(kTopTex, tex);
+  const Material seen = fadeOutAndBack();
+  EXPECT_FLOAT_EQ(seen.color.g, 0.9f);
+  EXPECT_NEAR(seen.color.a, fade->fadedAlpha, 1e-4f);
+  EXPECT_EQ(seen.GetTexture(kTopTex), tex);
+  EXPECT_EQ(shared->color.a, 1) << "the shared material is never touched";
+}
+
 }  // namespace
 }  // namespace eng
