@@ -115,6 +115,14 @@ async function spoilStoredSave(page, url, text) {
   }), text);
 }
 
+// The level counts as won once the stage has ended.
+function firstWin(page) {
+  return t.waitFor(page, async () => {
+    const n = names(await t.trace(page));
+    return n.includes('PlayerOnGoal') && n.lastIndexOf('EndStage') > n.indexOf('PlayerOnGoal');
+  }, { timeout: 420000, every: 500, what: 'the built-in player to win level 1' });
+}
+
 function printSave(page) {
   return page.evaluate(() => Module.FS.readFile('/home/web_user/.local/share/zombie-sweep/prefs.json',
     { encoding: 'utf8' })).then((text) => {
@@ -197,11 +205,7 @@ test('a won stage is saved: the reloaded page starts on level 2 with the coins k
   try {
     // The built-in player wins level 1 whatever its map looks like today.
     const page = await t.open(browser, url, [...TRACE, '--autoplay']);
-    // The level counts as won once the stage has ended.
-    await t.waitFor(page, async () => {
-      const n = names(await t.trace(page));
-      return n.includes('PlayerOnGoal') && n.lastIndexOf('EndStage') > n.indexOf('PlayerOnGoal');
-    }, { timeout: 420000, every: 500, what: 'the built-in player to win level 1' });
+    await firstWin(page);
     await hide(page);
     const saved = await printSave(page);
     assert.ok(saved.currentLevel >= 2, `saved level ${saved.currentLevel}`);
@@ -220,11 +224,7 @@ test('a corrupt save in IndexedDB is set aside and the backup used', async () =>
   const browser = await t.launch();
   try {
     const page = await t.open(browser, url, [...TRACE, '--autoplay']);
-    // The level counts as won once the stage has ended.
-    await t.waitFor(page, async () => {
-      const n = names(await t.trace(page));
-      return n.includes('PlayerOnGoal') && n.lastIndexOf('EndStage') > n.indexOf('PlayerOnGoal');
-    }, { timeout: 420000, every: 500, what: 'the built-in player to win level 1' });
+    await firstWin(page);
     await hide(page);
     const saved = await printSave(page);
     await spoilStoredSave(page, url, '{"progress": "AAEA');
